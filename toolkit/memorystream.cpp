@@ -1,0 +1,101 @@
+#include "toolkit/memorystream.h"
+
+#include "toolkit/errors.h"
+
+// Qt
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+// C++
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+TFileOpenError tooLargeError(const QString &path)
+{
+    return TFileOpenError(QStringLiteral("Cannot open file %1: it is larger than %2 bytes")
+                              .arg(nativePath(path))
+                              .arg(TMemoryStream::MaxSize));
+}
+
+} // namespace
+
+qint64 TMemoryStream::Seek(qint64 offset, TSeekOrigin origin)
+{
+    FPosition = (origin == TSeekOrigin::Beginning ? 0 : FPosition) + offset;
+    return FPosition;
+}
+
+qint32 TMemoryStream::Read(void *buffer, qint32 count)
+{
+    if (count <= 0 || FPosition < 0 || FPosition >= FData.size())
+        return 0;
+    const auto delivered = qint32(std::min<qint64>(count, FData.size() - FPosition));
+    std::memcpy(buffer, FData.constData() + FPosition, size_t(delivered));
+    FPosition += delivered;
+    return delivered;
+}
+
+qint32 TMemoryStream::Write(const void *buffer, qint32 count)
+{
+    if (count <= 0 || FPosition < 0)
+        return 0;
+    const qint64 end = FPosition + count;
+    if (end > MaxSize)
+        throw TError(QStringLiteral("The savegame image cannot grow beyond %1 bytes").arg(MaxSize));
+    if (end > FData.size())
+        FData.resize(end, '\0');
+    std::memcpy(FData.data() + FPosition, buffer, size_t(count));
+    FPosition = end;
+    return count;
+}
+
+void TMemoryStream::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(nativePath(path)));
+    if (file.size() > MaxSize)
+        throw tooLargeError(path);
+
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
+                                 .arg(nativePath(path), file.errorString()));
+    // A file that grew while it was read must not slip past the limit either.
+    if (data.size() > MaxSize)
+        throw tooLargeError(path);
+    FData.swap(data);
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TFileWriteError(QStringLiteral("Cannot create file %1: %2")
+                                  .arg(nativePath(path), file.errorString()));
+    // QSaveFile reports a short write (full disk, file-size limit) only through the count, and
+    // would still commit the stump; so every byte is counted before the file is put in place.
+    if (file.write(FData) != FData.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw TFileWriteError(
+            QStringLiteral("Cannot write file %1: %2").arg(nativePath(path), reason));
+    }
+    if (!file.commit())
+        throw TFileWriteError(QStringLiteral("Cannot write file %1: %2")
+                                  .arg(nativePath(path), file.errorString()));
+}
+
+void TMemoryStream::Clear()
+{
+    FData.clear();
+    FPosition = 0;
+}

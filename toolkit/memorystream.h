@@ -1,0 +1,54 @@
+#pragma once
+
+// Qt
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+enum class TSeekOrigin
+{
+    Beginning,
+    Current,
+};
+
+// The savegame image: a whole file held in memory with a current position.
+//
+// Sizes are 32-bit signed: a file above 2147483647 bytes is refused at load. The position may be
+// set anywhere, past the end or before the start; it is kept in 64 bits so that no chain of
+// seeks wraps around. A read delivers only bytes that lie inside the image.
+class TMemoryStream
+{
+public:
+    static constexpr qint64 MaxSize = 2147483647;
+
+    qint32 Size() const { return qint32(FData.size()); }
+    qint64 Position() const { return FPosition; }
+    const char *Memory() const { return FData.constData(); }
+
+    // Sets the position to origin + offset and returns it.
+    qint64 Seek(qint64 offset, TSeekOrigin origin);
+
+    // Copies min(count, Size() - Position()) bytes when the position lies inside the image,
+    // nothing otherwise, and advances the position by what it delivered.
+    qint32 Read(void *buffer, qint32 count);
+
+    // Overwrites bytes at the position, growing the image when the write runs past its end,
+    // and advances the position. Returns the count written.
+    qint32 Write(const void *buffer, qint32 count);
+
+    // Replaces the contents by the whole file and sets the position to 0. On any error the
+    // image is left as it was. Throws TFileOpenError or TFileReadError.
+    void LoadFromFile(const QString &path);
+
+    // Writes every byte to a new file at path, which replaces an existing one only once all
+    // bytes are written and flushed; on failure the path keeps what it had. Throws
+    // TFileWriteError.
+    void SaveToFile(const QString &path) const;
+
+    // Size and position 0.
+    void Clear();
+
+private:
+    QByteArray FData;
+    qint64 FPosition = 0;
+};

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds Tandrel twice, plainly and with AddressSanitizer + UndefinedBehaviorSanitizer, and runs
+# every test in both builds. Installs the Debian packages it lacks first.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/tools/packages.sh"
+tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}"
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+run_suite() {
+    local name=$1
+    shift
+    local dir=$root/build/test-$name
+    echo "== $name build"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANDREL_WERROR=ON "$@"
+    cmake --build "$dir" --parallel "$jobs"
+    echo "== $name tests"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+}
+
+run_suite plain
+run_suite sanitized -DTANDREL_SANITIZE=ON
