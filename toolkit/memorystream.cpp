@@ -66,8 +66,8 @@ void TMemoryStream::LoadFromFile(const QString &path)
 
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
-                                 .arg(nativePath(path), file.errorString()));
+        throw TFileReadError(
+            QStringLiteral("Cannot read file %1: %2").arg(nativePath(path), file.errorString()));
     // A file that grew while it was read must not slip past the limit either.
     if (data.size() > MaxSize)
         throw tooLargeError(path);
@@ -77,21 +77,28 @@ void TMemoryStream::LoadFromFile(const QString &path)
 
 void TMemoryStream::SaveToFile(const QString &path) const
 {
+    // Unbuffered, so that write() hands every byte to the file at once and its count is what
+    // the file took. Through the write buffer a small image would be counted in full, and the
+    // short write at commit (full disk, file-size limit) would go unnoticed: commit() would put
+    // the stump in place and report success.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TFileWriteError(QStringLiteral("Cannot create file %1: %2")
-                                  .arg(nativePath(path), file.errorString()));
-    // QSaveFile reports a short write (full disk, file-size limit) only through the count, and
-    // would still commit the stump; so every byte is counted before the file is put in place.
-    if (file.write(FData) != FData.size()) {
-        const QString reason = file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw TFileWriteError(
+            QStringLiteral("Cannot create file %1: %2").arg(nativePath(path), file.errorString()));
+    const qint64 written = file.write(FData);
+    if (written != FData.size() || !file.flush()) {
+        // A write cut short sets no error of its own; the count tells what happened.
+        const QString reason =
+            file.error() != QFileDevice::NoError || written < 0
+                ? file.errorString()
+                : QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(FData.size());
         file.cancelWriting();
         throw TFileWriteError(
             QStringLiteral("Cannot write file %1: %2").arg(nativePath(path), reason));
     }
     if (!file.commit())
-        throw TFileWriteError(QStringLiteral("Cannot write file %1: %2")
-                                  .arg(nativePath(path), file.errorString()));
+        throw TFileWriteError(
+            QStringLiteral("Cannot write file %1: %2").arg(nativePath(path), file.errorString()));
 }
 
 void TMemoryStream::Clear()

@@ -1,9 +1,35 @@
+#include "tests/fixtures/filesizelimit.h"
 #include "toolkit/errors.h"
 #include "toolkit/memorystream.h"
 
 // Qt
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 31 + 7);
+    return bytes;
+}
+
+} // namespace
 
 class TestMemoryStream : public QObject
 {
@@ -14,6 +40,10 @@ private slots:
     void readDeliversOnlyBytesInsideTheImage();
     void loadReplacesContentsAndRewinds();
     void loadOfMissingFileNamesThePath();
+    void saveReplacesAnExistingFile();
+    void saveIntoMissingFolderFails();
+    void saveCutShortKeepsThePath_data();
+    void saveCutShortKeepsThePath();
 };
 
 void TestMemoryStream::readDeliversOnlyBytesInsideTheImage_data()
@@ -75,6 +105,69 @@ void TestMemoryStream::loadOfMissingFileNamesThePath()
         QCOMPARE(error.message(), "Cannot open file " + path);
     }
     QCOMPARE(stream.Size(), 4);
+}
+
+void TestMemoryStream::saveReplacesAnExistingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.ess");
+    QVERIFY(writeFile(path, pattern(5000)));
+
+    TMemoryStream stream;
+    stream.Write("TES4SAVEGAME", 12);
+    stream.SaveToFile(path);
+    QCOMPARE(readFile(path), QByteArray("TES4SAVEGAME"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"copy.ess"});
+}
+
+void TestMemoryStream::saveIntoMissingFolderFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/copy.ess");
+    TMemoryStream stream;
+    stream.Write("TES4", 4);
+    QVERIFY_THROWS_EXCEPTION(TFileWriteError, stream.SaveToFile(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+// A full disk, played by a file-size limit: the write is cut short after limit bytes.
+void TestMemoryStream::saveCutShortKeepsThePath_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("small image, new file") << 300 << false;
+    QTest::newRow("small image over an existing file") << 300 << true;
+    QTest::newRow("image larger than the write buffer") << 100000 << true;
+}
+
+void TestMemoryStream::saveCutShortKeepsThePath()
+{
+    QFETCH(int, size);
+    QFETCH(bool, existing);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.ess");
+    const QByteArray before = existing ? QByteArray("the earlier copy") : QByteArray();
+    if (existing)
+        QVERIFY(writeFile(path, before));
+    TMemoryStream stream;
+    const QByteArray image = pattern(size);
+    stream.Write(image.constData(), qint32(image.size()));
+
+    const int result = runWithFileSizeLimit(100, [&] {
+        try {
+            stream.SaveToFile(path);
+            return 1;
+        } catch (const TFileWriteError &) {
+            return 0;
+        }
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(QFile::exists(path), existing);
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             existing ? QStringList{"copy.ess"} : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestMemoryStream)
