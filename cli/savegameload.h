@@ -1,0 +1,18 @@
+#pragma once
+
+// Qt
+#include <QString>
+
+class TCliFrontEnd;
+
+struct TLoadOutcome
+{
+    QString text;
+    bool located = false;
+};
+
+// Loads the savegame at the front end's open path and locates its byte. The outcome is the
+// status the window would show ("Byte found", "Data not found", "Could not read filetype"),
+// "Not a savegame" for a file without the signature, where the window shows nothing, or the
+// error's text for a file that cannot be opened, read or held.
+TLoadOutcome loadSavegame(TCliFrontEnd &frontEnd);
