@@ -1,0 +1,16 @@
+#include "cli/commandline.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tandrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCommandLine(QCoreApplication::arguments(), out, err);
+}
