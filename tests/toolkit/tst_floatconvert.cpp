@@ -3,6 +3,7 @@
 
 // Qt
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 // C++
 #include <bit>
@@ -35,6 +36,18 @@ TFormatSettings dollarSettings()
     return settings;
 }
 
+QString describe(std::optional<double> value)
+{
+    return value ? QString::number(*value, 'g', 17) : QStringLiteral("invalid");
+}
+
+bool isIdentical(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return std::bit_cast<quint64>(*a) == std::bit_cast<quint64>(*b);
+}
+
 } // namespace
 
 class TestFloatConvert : public QObject
@@ -48,7 +61,10 @@ private slots:
     void writesOtherFormats();
     void currencyFollowsLocale_data();
     void currencyFollowsLocale();
+    void readsText_data();
+    void readsText();
     void defaultsToProgramSettings();
+    void generalTextReadsBackToSameText();
 };
 
 void TestFloatConvert::writesGeneralFormat_data()
@@ -182,14 +198,104 @@ void TestFloatConvert::currencyFollowsLocale()
              qtLocale.toCurrencyString(amount));
 }
 
+void TestFloatConvert::readsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<std::optional<double>>("value");
+
+    const QChar stop = QLatin1Char('.');
+    const QChar comma = QLatin1Char(',');
+    const std::optional<double> invalid;
+
+    QTest::newRow("plain") << "2.5" << stop << std::optional(2.5);
+    QTest::newRow("blanks around") << "  2.5  " << stop << std::optional(2.5);
+    QTest::newRow("plus sign") << "+7" << stop << std::optional(7.0);
+    QTest::newRow("minus sign") << "-0.5" << stop << std::optional(-0.5);
+    QTest::newRow("separator alone") << "." << stop << std::optional(0.0);
+    QTest::newRow("no integer digits") << ".25" << stop << std::optional(0.25);
+    QTest::newRow("no decimals") << "5." << stop << std::optional(5.0);
+    QTest::newRow("exponent without digits") << "1e" << stop << std::optional(1.0);
+    QTest::newRow("exponent sign without digits") << "3E-" << stop << std::optional(3.0);
+    QTest::newRow("signed exponent") << "25e-1" << stop << std::optional(2.5);
+    QTest::newRow("exponent of a lone separator") << ".E5" << stop << std::optional(0.0);
+    QTest::newRow("comma separator") << "1,5" << comma << std::optional(1.5);
+    QTest::newRow("rounds to nearest") << "0.1" << stop << std::optional(0.1);
+    QTest::newRow("largest double")
+        << "1.7976931348623157e308" << stop << std::optional(std::numeric_limits<double>::max());
+    QTest::newRow("many digits scale down") << "0.0000001e315" << stop << std::optional(1e308);
+    QTest::newRow("too small gives 0") << "1e-400" << stop << std::optional(0.0);
+    QTest::newRow("too small and negative gives -0") << "-1e-400" << stop << std::optional(-0.0);
+    QTest::newRow("below half the smallest subnormal")
+        << "2.4703282292062327e-324" << stop << std::optional(0.0);
+    QTest::newRow("above half the smallest subnormal")
+        << "2.4703282292062328e-324" << stop
+        << std::optional(std::numeric_limits<double>::denorm_min());
+    QTest::newRow("subnormal") << "1e-310" << stop << std::optional(1e-310);
+    QTest::newRow("exponent magnitude 500") << "0e500" << stop << std::optional(0.0);
+    QTest::newRow("exponent -500") << "1e-500" << stop << std::optional(0.0);
+    QTest::newRow("exponent leading zeros") << "1e000000308" << stop << std::optional(1e308);
+    QTest::newRow("exponent digit after 500") << "0e5000" << stop << invalid;
+    QTest::newRow("exponent digit after -500") << "1e-5000" << stop << invalid;
+    QTest::newRow("too large") << "1e400" << stop << invalid;
+    QTest::newRow("too large and negative") << "-1e400" << stop << invalid;
+    QTest::newRow("rounds above the largest double") << "1.7976931348623159e308" << stop << invalid;
+    QTest::newRow("empty") << "" << stop << invalid;
+    QTest::newRow("blanks only") << "   " << stop << invalid;
+    QTest::newRow("sign alone") << "-" << stop << invalid;
+    QTest::newRow("blank and sign") << " -" << stop << invalid;
+    QTest::newRow("two signs") << "--1" << stop << invalid;
+    QTest::newRow("blank inside") << "1 2" << stop << invalid;
+    QTest::newRow("tab") << "\t1" << stop << invalid;
+    QTest::newRow("comma with full stop locale") << "1,5" << stop << invalid;
+    QTest::newRow("full stop with comma locale") << "1.5" << comma << invalid;
+    QTest::newRow("thousands separator") << "1,000.5" << stop << invalid;
+    QTest::newRow("two separators") << "1.2.3" << stop << invalid;
+    QTest::newRow("exponent alone") << "e5" << stop << invalid;
+    QTest::newRow("decimal exponent") << "1e5.0" << stop << invalid;
+    QTest::newRow("hexadecimal") << "0x10" << stop << invalid;
+    QTest::newRow("INF") << "INF" << stop << invalid;
+    QTest::newRow("NAN") << "nan" << stop << invalid;
+    QTest::newRow("digit of another script") << QStringLiteral("\u0661") << stop << invalid;
+}
+
+void TestFloatConvert::readsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(std::optional<double>, value);
+
+    const std::optional<double> read = textToFloat(text, settingsWithSeparator(separator));
+    QVERIFY2(
+        isIdentical(read, value),
+        qPrintable(QStringLiteral("read %1, expected %2").arg(describe(read), describe(value))));
+}
+
 void TestFloatConvert::defaultsToProgramSettings()
 {
     const TFormatSettings saved = formatSettings();
     formatSettings().decimalSeparator = QLatin1Char(',');
     const QString written = floatToText(1.5, ffGeneral, 12, 3);
+    const std::optional<double> read = textToFloat(u"2,5");
     formatSettings() = saved;
 
     QCOMPARE(written, QStringLiteral("1,5"));
+    QCOMPARE(read, std::optional(2.5));
+}
+
+void TestFloatConvert::generalTextReadsBackToSameText()
+{
+    const TFormatSettings settings = settingsWithSeparator(QLatin1Char('.'));
+    QRandomGenerator random(3141592);
+    for (int i = 0; i < 300000; ++i) {
+        const double value = fromFloatBits(random.generate());
+        if (!std::isfinite(value))
+            continue;
+        const QString text = floatToText(value, ffGeneral, 12, 3, settings);
+        const std::optional<double> read = textToFloat(text, settings);
+        if (!read || floatToText(*read, ffGeneral, 12, 3, settings) != text)
+            QFAIL(qPrintable(QStringLiteral("%1 does not read back").arg(text)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFloatConvert)
