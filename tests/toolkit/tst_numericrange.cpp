@@ -4,7 +4,7 @@
 // Qt
 #include <QTest>
 // C++
-#include <cmath>
+#include <bit>
 #include <limits>
 
 namespace {
@@ -93,7 +93,10 @@ void TestNumericRange::snapsToRange()
     QFETCH(double, vsn);
     QFETCH(double, snapped);
 
-    QCOMPARE(snapToRange(x, min, max, vsn), snapped);
+    // Exact comparison: QCOMPARE would take 1e-20 and 0 as equal.
+    const double result = snapToRange(x, min, max, vsn);
+    QVERIFY2(std::bit_cast<quint64>(result) == std::bit_cast<quint64>(snapped),
+             qPrintable(QString::number(result, 'g', 17)));
 }
 
 void TestNumericRange::snapRefusesNan_data()
