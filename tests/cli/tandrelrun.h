@@ -1,0 +1,22 @@
+#pragma once
+
+// Qt
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One finished run of the built tandrel.
+struct TTandrelRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+
+    QStringList outLines() const;
+};
+
+// Runs tandrel with arguments in workingDirectory (the test's own when empty) and waits for it.
+// The locale is C unless locale names another, so that number texts do not depend on the
+// machine. A run that does not finish normally gives exit code -1.
+TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirectory = QString(),
+                       const QString &locale = QStringLiteral("C"));
