@@ -1,0 +1,193 @@
+#include "tests/cli/savegamefiles.h"
+#include "tests/cli/tandrelrun.h"
+
+// Qt
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString hex(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+QByteArray located(const char (&fourBytes)[5])
+{
+    return savegameEndingWith(fourBytes).bytes();
+}
+
+QString locatedAddress()
+{
+    return hex(savegameEndingWith("\x00\x00\x00\x00").address());
+}
+
+} // namespace
+
+class TestInspect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportsEachKindOfFile_data();
+    void reportsEachKindOfFile();
+    void reportsEveryFileWhenOneFails();
+    void jsonHasOneObjectPerFile();
+    void floatTakesTheLocaleSeparatorOnlyInPlainText();
+};
+
+void TestInspect::reportsEachKindOfFile_data()
+{
+    QTest::addColumn<QByteArray>("image"); // null: no file at all
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("exitCode");
+
+    const QString address = locatedAddress();
+    const auto found = [&](const QString &values) {
+        return QStringLiteral("Byte found; address %1; %2").arg(address, values);
+    };
+
+    QTest::newRow("stuck byte") << located("\x00\x00\x00\x49")
+                                << found("byte 49; four bytes 49000000; float 524288; "
+                                         "stuck animation")
+                                << 0;
+    QTest::newRow("working byte") << located("\x00\x00\x00\x40")
+                                  << found("byte 40; four bytes 40000000; float 2; "
+                                           "working animation")
+                                  << 0;
+    QTest::newRow("highest working byte")
+        << located("\x00\x00\x00\x48")
+        << found("byte 48; four bytes 48000000; float 131072; working animation") << 0;
+    QTest::newRow("byte below the hints") << located("\x00\x00\x80\x3F")
+                                          << found("byte 3F; four bytes 3F800000; float 1; "
+                                                   "unknown")
+                                          << 0;
+    QTest::newRow("four bytes of a NaN") << located("\x00\x00\xC0\x7F")
+                                         << found("byte 7F; four bytes 7FC00000; float NAN; "
+                                                  "stuck animation")
+                                         << 0;
+    QTest::newRow("four bytes of an infinity")
+        << located("\x00\x00\x80\xFF")
+        << found("byte FF; four bytes FF800000; float INF; stuck animation") << 0;
+    QTest::newRow("float below the threshold")
+        << located("\x01\x00\x00\x00") << found("byte 0; four bytes 1; float 0; unknown") << 0;
+
+    QByteArray wrongSignature = located("\x00\x00\x00\x49");
+    wrongSignature[11] = 'X';
+    QTest::newRow("no signature") << wrongSignature << QStringLiteral("Not a savegame") << 1;
+    QTest::newRow("short file") << QByteArray("TES4SAVEGAM")
+                                << QStringLiteral("Could not read filetype") << 1;
+    TSavegameBuilder noMarker;
+    noMarker.signature().filler(200);
+    QTest::newRow("no marker") << noMarker.bytes() << QStringLiteral("Data not found") << 1;
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("Cannot open file %1") << 1;
+}
+
+void TestInspect::reportsEachKindOfFile()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QString, report);
+    QFETCH(int, exitCode);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    if (!image.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(image), image.size());
+    }
+    if (report.contains(QLatin1String("%1")))
+        report = report.arg(QDir::toNativeSeparators(path));
+
+    const TTandrelRun run = runTandrel({QStringLiteral("inspect"), path});
+    QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": ") + report});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestInspect::reportsEveryFileWhenOneFails()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ess"));
+    const QString missing = dir.filePath(QStringLiteral("missing.ess"));
+    const QString folder = dir.filePath(QStringLiteral("folder.ess"));
+    const QString last = dir.filePath(QStringLiteral("last.ess"));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(first));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ess")));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x40").writeTo(last));
+
+    const TTandrelRun run = runTandrel({QStringLiteral("inspect"), first, missing, folder, last});
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[0].startsWith(first + QStringLiteral(": Byte found;")));
+    QCOMPARE(lines[1], missing + QStringLiteral(": Cannot open file ") + missing);
+    QVERIFY(lines[2].startsWith(folder + QStringLiteral(": Cannot")));
+    QVERIFY(lines[3].startsWith(last + QStringLiteral(": Byte found;")));
+    QCOMPARE(run.exitCode, 1);
+
+    const TTandrelRun allFound = runTandrel({QStringLiteral("inspect"), first, last});
+    QCOMPARE(allFound.outLines().size(), 2);
+    QCOMPARE(allFound.exitCode, 0);
+}
+
+void TestInspect::jsonHasOneObjectPerFile()
+{
+    QTemporaryDir dir;
+    const QString stuck = dir.filePath(QStringLiteral("stuck.ess"));
+    const QString zero = dir.filePath(QStringLiteral("zero.ess"));
+    const QString missing = dir.filePath(QStringLiteral("missing.ess"));
+    const TSavegameBuilder stuckSave = savegameEndingWith("\x00\x00\x00\x49");
+    QVERIFY(stuckSave.writeTo(stuck));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x00").writeTo(zero));
+
+    const TTandrelRun run =
+        runTandrel({QStringLiteral("inspect"), QStringLiteral("--json"), stuck, zero, missing});
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 3);
+    QList<QJsonObject> objects;
+    for (const QString &line : lines) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(document.isObject());
+        objects.append(document.object());
+    }
+
+    const QJsonObject stuckObject{{"file", stuck},
+                                  {"status", "Byte found"},
+                                  {"address", int(stuckSave.address())},
+                                  {"byte", 0x49},
+                                  {"four_bytes", "49000000"},
+                                  {"float", "524288"},
+                                  {"verdict", "stuck animation"}};
+    QCOMPARE(objects[0], stuckObject);
+    QCOMPARE(objects[1].value("four_bytes"), QJsonValue("00000000"));
+    QCOMPARE(objects[1].value("byte"), QJsonValue(0));
+    QCOMPARE(objects[1].value("verdict"), QJsonValue("unknown"));
+    const QJsonObject missingObject{{"file", missing},
+                                    {"status", QStringLiteral("Cannot open file ") + missing}};
+    QCOMPARE(objects[2], missingObject);
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("half.ess"));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x3F").writeTo(path));
+    const QString german = QStringLiteral("de_DE.UTF-8");
+
+    const TTandrelRun plain = runTandrel({QStringLiteral("inspect"), path}, QString(), german);
+    QVERIFY2(plain.out.contains(QLatin1String("; float 0,5;")), qPrintable(plain.out));
+
+    const TTandrelRun json =
+        runTandrel({QStringLiteral("inspect"), QStringLiteral("--json"), path}, QString(), german);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(object.value("float"), QJsonValue("0.5"));
+}
+
+QTEST_GUILESS_MAIN(TestInspect)
+#include "tst_inspect.moc"
