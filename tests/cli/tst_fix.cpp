@@ -1,0 +1,313 @@
+#include "tests/cli/savegamefiles.h"
+#include "tests/cli/tandrelrun.h"
+
+// Qt
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray patched(const TSavegameBuilder &save, char byte)
+{
+    QByteArray bytes = save.bytes();
+    bytes[save.address()] = byte;
+    return bytes;
+}
+
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestFix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheRepairedCopyBesideTheSavegame();
+    void proposesTheOutputNameBesideTheSavegame_data();
+    void proposesTheOutputNameBesideTheSavegame();
+    void takesThePresetAsHexadecimalByte_data();
+    void takesThePresetAsHexadecimalByte();
+    void reportsThePatchedValues_data();
+    void reportsThePatchedValues();
+    void replacesAnExistingCopyOnlyWhenForced();
+    void writesToTheGivenOutputForOneFileOnly();
+    void reportsWhyTheCopyWasNotWritten();
+    void writesNoCopyOfAnUnfixableFile_data();
+    void writesNoCopyOfAnUnfixableFile();
+    void goesOnAfterABadFile();
+};
+
+void TestFix::writesTheRepairedCopyBesideTheSavegame()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
+    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    QVERIFY(save.writeTo(path));
+
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
+    QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": Write success; saved as ") +
+                                         copy + QStringLiteral("; four bytes 40000000; float 2")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(copy), patched(save, 0x40));
+    QCOMPARE(readFile(path), save.bytes());
+}
+
+void TestFix::proposesTheOutputNameBesideTheSavegame_data()
+{
+    QTest::addColumn<QString>("savegame");
+    QTest::addColumn<QString>("copy");
+
+    QTest::newRow("bare name") << "save.ess"
+                               << "TNR_save.ess";
+    QTest::newRow("relative folder") << "saves/old/save.ess"
+                                     << "saves/old/TNR_save.ess";
+    QTest::newRow("dot folder") << "./save.ess"
+                                << "./TNR_save.ess";
+    QTest::newRow("name with the prefix already") << "TNR_save.ess"
+                                                  << "TNR_TNR_save.ess";
+    QTest::newRow("name with blanks") << "saves/Save 12.ess"
+                                      << "saves/TNR_Save 12.ess";
+}
+
+void TestFix::proposesTheOutputNameBesideTheSavegame()
+{
+    QFETCH(QString, savegame);
+    QFETCH(QString, copy);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("saves/old")));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(dir.filePath(savegame)));
+
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), savegame}, dir.path());
+    QVERIFY2(run.out.startsWith(savegame + QStringLiteral(": Write success; saved as ") + copy +
+                                QStringLiteral(";")),
+             qPrintable(run.out));
+    QVERIFY(QFile::exists(dir.filePath(copy)));
+}
+
+void TestFix::takesThePresetAsHexadecimalByte_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("written"); // -1: refused as a usage error
+
+    QTest::newRow("lowest") << "00" << 0x00;
+    QTest::newRow("highest in lower case") << "ff" << 0xFF;
+    QTest::newRow("one digit") << "7" << 0x07;
+    QTest::newRow("leading zeros") << "000048" << 0x48;
+    QTest::newRow("above FF") << "100" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("sign") << "-1" << -1;
+    QTest::newRow("prefix") << "0x40" << -1;
+    QTest::newRow("blank") << " 40" << -1;
+    QTest::newRow("not hexadecimal") << "G0" << -1;
+}
+
+void TestFix::takesThePresetAsHexadecimalByte()
+{
+    QFETCH(QString, preset);
+    QFETCH(int, written);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
+    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    QVERIFY(save.writeTo(path));
+
+    const TTandrelRun run =
+        runTandrel({QStringLiteral("fix"), QStringLiteral("--preset"), preset, path});
+    if (written < 0) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(QLatin1String("--preset")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(copy));
+    } else {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readFile(copy), patched(save, char(written)));
+    }
+}
+
+void TestFix::reportsThePatchedValues_data()
+{
+    QTest::addColumn<QByteArray>("fourBytes");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("values");
+
+    QTest::newRow("preset equal to the byte") << QByteArray("\x00\x00\x00\x40", 4) << "40"
+                                              << "four bytes 40000000; float 2";
+    QTest::newRow("sign bit set") << QByteArray("\x00\x00\x00\x40", 4) << "C0"
+                                  << "four bytes C0000000; float -2";
+    QTest::newRow("NaN after the patch") << QByteArray("\x00\x00\xC0\x49", 4) << "7F"
+                                         << "four bytes 7FC00000; float NAN";
+}
+
+void TestFix::reportsThePatchedValues()
+{
+    QFETCH(QByteArray, fourBytes);
+    QFETCH(QString, preset);
+    QFETCH(QString, values);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
+    TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x00");
+    QByteArray image = save.bytes();
+    image.replace(save.address() - 3, 4, fourBytes);
+    QVERIFY(writeFile(path, image));
+
+    const TTandrelRun run =
+        runTandrel({QStringLiteral("fix"), QStringLiteral("--preset"), preset, path});
+    QVERIFY2(run.out.endsWith(QStringLiteral("; ") + values + QStringLiteral("\n")),
+             qPrintable(run.out));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(copy).at(save.address()), char(preset.toInt(nullptr, 16)));
+}
+
+void TestFix::replacesAnExistingCopyOnlyWhenForced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
+    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    QVERIFY(save.writeTo(path));
+    QVERIFY(writeFile(copy, "an earlier copy"));
+
+    const TTandrelRun kept = runTandrel({QStringLiteral("fix"), path});
+    QCOMPARE(kept.outLines(),
+             QStringList{path + QStringLiteral(": Skipped: ") + copy +
+                         QStringLiteral(" already exists (use --force to replace it)")});
+    QCOMPARE(kept.exitCode, 1);
+    QCOMPARE(readFile(copy), QByteArray("an earlier copy"));
+
+    const TTandrelRun replaced =
+        runTandrel({QStringLiteral("fix"), QStringLiteral("--force"), path});
+    QCOMPARE(replaced.exitCode, 0);
+    QCOMPARE(readFile(copy), patched(save, 0x40));
+}
+
+void TestFix::writesToTheGivenOutputForOneFileOnly()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ess"));
+    const QString second = dir.filePath(QStringLiteral("second.ess"));
+    const QString output = dir.filePath(QStringLiteral("repaired.ess"));
+    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    QVERIFY(save.writeTo(first));
+    QVERIFY(save.writeTo(second));
+
+    const TTandrelRun refused =
+        runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, first, second});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY(refused.out.isEmpty());
+    QVERIFY2(refused.err.contains(QLatin1String("--output")), qPrintable(refused.err));
+    QCOMPARE(filesIn(dir), QStringList({"first.ess", "second.ess"}));
+
+    const TTandrelRun run =
+        runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, first});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(output), patched(save, 0x40));
+    QCOMPARE(filesIn(dir), QStringList({"first.ess", "repaired.ess", "second.ess"}));
+}
+
+void TestFix::reportsWhyTheCopyWasNotWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString output = dir.filePath(QStringLiteral("missing/TNR_save.ess"));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(path));
+
+    const TTandrelRun run =
+        runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, path});
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(path + QStringLiteral(": Write failed (cannot create ") + output +
+                                 QStringLiteral(": ")),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[0].endsWith(QLatin1String("; four bytes 40000000; float 2")),
+             qPrintable(lines[0]));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(filesIn(dir), QStringList{"save.ess"});
+}
+
+void TestFix::writesNoCopyOfAnUnfixableFile_data()
+{
+    QTest::addColumn<QByteArray>("image"); // null: no file at all
+    QTest::addColumn<QString>("report");
+
+    QByteArray wrongSignature = savegameEndingWith("\x00\x00\x00\x49").bytes();
+    wrongSignature[0] = 'X';
+    TSavegameBuilder noMarker;
+    noMarker.signature().filler(200);
+    const TSavegameBuilder cut = savegameCutBehindMarker();
+
+    QTest::newRow("no signature") << wrongSignature << "Not a savegame";
+    QTest::newRow("short file") << QByteArray("") << "Could not read filetype";
+    QTest::newRow("no marker") << noMarker.bytes() << "Data not found";
+    QTest::newRow("missing file") << QByteArray() << "Cannot open file %1";
+    QTest::newRow("address past the end")
+        << cut.bytes()
+        << QStringLiteral("Write failed (the address %1 lies past the end of the savegame (%2 "
+                          "bytes)); four bytes 40000000; float 2")
+               .arg(QString::number(cut.namesEnd() + 39, 16).toUpper())
+               .arg(cut.bytes().size());
+}
+
+void TestFix::writesNoCopyOfAnUnfixableFile()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QString, report);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    if (!image.isNull())
+        QVERIFY(writeFile(path, image));
+    if (report.contains(QLatin1String("%1")))
+        report = report.arg(path);
+
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
+    QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": ") + report});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("TNR_save.ess"))));
+}
+
+void TestFix::goesOnAfterABadFile()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ess"));
+    const QString missing = dir.filePath(QStringLiteral("missing.ess"));
+    const QString last = dir.filePath(QStringLiteral("last.ess"));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(first));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x4A").writeTo(last));
+
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), first, missing, last});
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(first + QStringLiteral(": Write success;")));
+    QVERIFY(lines[1].startsWith(missing + QStringLiteral(": Cannot open file")));
+    QVERIFY(lines[2].startsWith(last + QStringLiteral(": Write success;")));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(filesIn(dir), QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
+}
+
+QTEST_GUILESS_MAIN(TestFix)
+#include "tst_fix.moc"
