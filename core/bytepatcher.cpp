@@ -1,0 +1,49 @@
+#include "core/bytepatcher.h"
+
+#include "core/savegamefrontend.h"
+#include "toolkit/errors.h"
+#include "toolkit/memorystream.h"
+
+// C++
+#include <bit>
+#include <exception>
+
+namespace {
+
+// Writes the byte at the address, then saves the image; any error comes out as an exception.
+void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
+{
+    TMemoryStream &saveData = frontEnd.saveData();
+    const qint32 address = frontEnd.address();
+    // A walk cut short by the end of the savegame reports an address at or past the end;
+    // writing there would grow the image with bytes the savegame never held.
+    if (address < 0 || address >= saveData.Size())
+        throw TError(QStringLiteral("The address %1 lies outside the savegame of %2 bytes")
+                         .arg(address)
+                         .arg(saveData.Size()));
+    saveData.Seek(address, TSeekOrigin::Beginning);
+    saveData.Write(&byte, 1);
+    saveData.SaveToFile(frontEnd.savePath());
+    frontEnd.setStatus(QStringLiteral("Write success"));
+}
+
+} // namespace
+
+void FixMeButtonClick(TSavegameFrontEnd &frontEnd)
+{
+    frontEnd.setByteValue(frontEnd.preset());
+    const auto byte = quint8(frontEnd.byteValue());
+
+    try {
+        patchAndSave(frontEnd, byte);
+    } catch (const std::exception &) {
+        frontEnd.setStatus(QStringLiteral("Write failed"));
+    }
+
+    const quint32 patched = (quint32(frontEnd.fourBytes()) & 0x00FFFFFFu) | quint32(byte) << 24;
+    frontEnd.setFourBytes(std::bit_cast<qint32>(patched));
+    frontEnd.setFloatValue(double(std::bit_cast<float>(patched)));
+    frontEnd.setFixMeEnabled(false);
+    frontEnd.setSaveEnabled(false);
+    frontEnd.saveData().Clear();
+}

@@ -1,0 +1,163 @@
+#include "core/savegamelocator.h"
+
+#include "core/savegamefrontend.h"
+#include "toolkit/beepsounds.h"
+#include "toolkit/memorystream.h"
+
+// C++
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+const char Signature[] = "TES4SAVEGAME";
+const char MasterName[] = "OBLIVION.ESM";
+constexpr qint32 SignatureSize = 12;
+constexpr qint32 MasterNameSize = 12;
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool isSignature(const char (&buffer)[SignatureSize + 1])
+{
+    for (qint32 i = 0; i < SignatureSize; ++i)
+        if (upperAscii(buffer[i]) != upperAscii(Signature[i]))
+            return false;
+    return true;
+}
+
+// The search and the walk of one load. Positions are 64-bit: a walk near the end of a large
+// image may run past 2147483647, and only the address display narrows it.
+class TByteLocator
+{
+public:
+    explicit TByteLocator(TSavegameFrontEnd &frontEnd)
+        : FFrontEnd(frontEnd), FSaveData(frontEnd.saveData()), FSaveSize(frontEnd.saveSize())
+    {}
+
+    bool LocateByte();
+
+private:
+    bool MatchMasterName();
+    void SkipNameList(qint32 count);
+
+    // Zeroes the scratch value and reads count bytes into it, so that a short read leaves the
+    // missing bytes 0 and a 1- or 2-byte value comes out zero-extended.
+    quint32 readScratch(qint32 count);
+
+    TSavegameFrontEnd &FFrontEnd;
+    TMemoryStream &FSaveData;
+    const qint32 FSaveSize;
+    qint64 FResumePosition = 0;
+    std::array<unsigned char, 4> FScratch{};
+};
+
+bool TByteLocator::LocateByte()
+{
+    for (;;) {
+        if (FSaveData.Position() >= FSaveSize)
+            return false;
+        if (MatchMasterName())
+            break;
+        FSaveData.Seek(FResumePosition, TSeekOrigin::Beginning);
+    }
+
+    FSaveData.Seek(FResumePosition - 3, TSeekOrigin::Beginning);
+    SkipNameList(qint32(readScratch(1)));
+    FSaveData.Seek(40, TSeekOrigin::Current);
+    const quint32 entryCount = readScratch(2);
+    FSaveData.Seek(qint64(entryCount) * 8, TSeekOrigin::Current);
+    const quint32 blockLength = readScratch(2);
+    FSaveData.Seek(qint64(blockLength) - 1, TSeekOrigin::Current);
+
+    // The address display holds 0..2147483647; a walk that ran past that shows the limit.
+    const qint64 address = FSaveData.Position();
+    FFrontEnd.setAddress(qint32(std::clamp<qint64>(address, 0, TMemoryStream::MaxSize)));
+    FFrontEnd.setByteValue(qint32(readScratch(1)));
+
+    // The four bytes that end at the byte just read, or at the address when nothing was read.
+    FSaveData.Seek(-4, TSeekOrigin::Current);
+    const quint32 fourBytes = readScratch(4);
+    FFrontEnd.setFloatValue(double(std::bit_cast<float>(fourBytes)));
+    FFrontEnd.setFourBytes(std::bit_cast<qint32>(fourBytes));
+    return true;
+}
+
+bool TByteLocator::MatchMasterName()
+{
+    char c = 0;
+    FSaveData.Read(&c, 1);
+    FResumePosition = FSaveData.Position();
+    if (c != MasterName[0] && c != lowerAscii(MasterName[0]))
+        return false;
+    for (qint32 i = 1; i < MasterNameSize; ++i) {
+        if (FSaveData.Read(&c, 1) != 1)
+            return false;
+        if (c != MasterName[i] && c != lowerAscii(MasterName[i]))
+            return false;
+    }
+    return true;
+}
+
+void TByteLocator::SkipNameList(qint32 count)
+{
+    for (qint32 name = 0; name < count; ++name) {
+        const quint32 length = readScratch(1);
+        char discarded = 0;
+        for (quint32 i = 0; i < length; ++i)
+            FSaveData.Read(&discarded, 1);
+    }
+}
+
+quint32 TByteLocator::readScratch(qint32 count)
+{
+    std::memset(FScratch.data(), 0, FScratch.size());
+    FSaveData.Read(FScratch.data(), count);
+    return quint32(FScratch[0]) | quint32(FScratch[1]) << 8 | quint32(FScratch[2]) << 16 |
+           quint32(FScratch[3]) << 24;
+}
+
+} // namespace
+
+void LoadSavegame(TSavegameFrontEnd &frontEnd)
+{
+    const QString path = frontEnd.openPath();
+    TMemoryStream &saveData = frontEnd.saveData();
+    saveData.LoadFromFile(path);
+    frontEnd.setSaveSize(saveData.Size());
+    frontEnd.setAddress(0);
+    frontEnd.setByteValue(0);
+
+    char signature[SignatureSize + 1] = {};
+    if (saveData.Read(signature, SignatureSize) < SignatureSize) {
+        frontEnd.setStatus(QStringLiteral("Could not read filetype"));
+        ShowError(frontEnd, QStringLiteral("Could not read filetype"));
+        return;
+    }
+    signature[SignatureSize] = '\0';
+    if (!isSignature(signature))
+        return;
+
+    if (TByteLocator(frontEnd).LocateByte()) {
+        frontEnd.setFixMeEnabled(true);
+        frontEnd.setStatus(QStringLiteral("Byte found"));
+    } else {
+        frontEnd.setStatus(QStringLiteral("Data not found"));
+        ShowError(frontEnd, QStringLiteral("Data not found"));
+    }
+}
+
+bool ShowError(TSavegameFrontEnd &frontEnd, const QString &text)
+{
+    frontEnd.messageBeep(MB_ICONQUESTION);
+    return frontEnd.showMessage(text, QStringLiteral("TNR Error"));
+}

@@ -1,0 +1,292 @@
+#include "core/savegamelocator.h"
+#include "tests/core/fakefrontend.h"
+#include "tests/fixtures/savegamebuilder.h"
+#include "toolkit/errors.h"
+
+// Qt
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+// C++
+#include <bit>
+#include <limits>
+
+namespace {
+
+const QStringList Found{"fixme on", "status Byte found"};
+const QStringList NotFound{"status Data not found", "beep 32", "box TNR Error: Data not found"};
+const QStringList NoFiletype{"status Could not read filetype", "beep 32",
+                             "box TNR Error: Could not read filetype"};
+const QStringList Silent;
+
+// What the displays show after the sample savegame was located.
+constexpr quint32 SampleFourBytes = 0x49480000;
+constexpr double SampleFloat = 819200.0;
+
+double floatOf(quint32 bits)
+{
+    return double(std::bit_cast<float>(bits));
+}
+
+// The signature, filler, one name (the marker), the 40 bytes, two entries and a block of six
+// bytes ending in 00 00 00 49.
+TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Signature,
+                            const QByteArray &marker = TSavegameBuilder::Marker)
+{
+    TSavegameBuilder save;
+    save.signature(signature).filler(20).nameCount(1).name(marker).fortyBytes().entries(2).block(
+        QByteArray("\x11\x22\x00\x00\x00\x49", 6));
+    return save;
+}
+
+} // namespace
+
+class TestSavegameLocator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void locatesTheByte_data();
+    void locatesTheByte();
+    void nanFourBytesFailAfterAddressAndByte();
+    void loadErrorLeavesEverythingAsItWas_data();
+    void loadErrorLeavesEverythingAsItWas();
+    void sampleIsStuck();
+
+private:
+    // Writes bytes to a file and locates it in FFrontEnd as the window's Open command would.
+    void locate(const QByteArray &bytes);
+
+    QTemporaryDir FDir;
+    TFakeFrontEnd FFrontEnd;
+    QString FSamplePath;
+};
+
+void TestSavegameLocator::init()
+{
+    // Every case starts after the sample savegame was located, so that what a failed load
+    // must keep is shown.
+    FFrontEnd = TFakeFrontEnd();
+    FSamplePath = FDir.filePath("sample.ess");
+    QVERIFY(TSavegameBuilder::stuckSample().writeTo(FSamplePath));
+    FFrontEnd.open(FSamplePath);
+    LoadSavegame(FFrontEnd);
+    QCOMPARE(FFrontEnd.status, "Byte found");
+}
+
+void TestSavegameLocator::locate(const QByteArray &bytes)
+{
+    const QString path = FDir.filePath("save.ess");
+    QFile::remove(path);
+    QVERIFY(TSavegameBuilder().raw(bytes).writeTo(path));
+    FFrontEnd.open(path);
+    LoadSavegame(FFrontEnd);
+}
+
+void TestSavegameLocator::locatesTheByte_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<qint64>("address");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<quint32>("fourBytes");
+    QTest::addColumn<double>("floatValue");
+
+    const auto failed = [](const char *name, const QByteArray &image, const QStringList &log) {
+        QTest::newRow(name) << image << log << qint64(0) << 0 << SampleFourBytes << SampleFloat;
+    };
+    const auto found = [](const char *name, const TSavegameBuilder &save, qint64 address, int byte,
+                          quint32 fourBytes) {
+        QTest::newRow(name) << save.bytes() << Found << address << byte << fourBytes
+                            << floatOf(fourBytes);
+    };
+    const QByteArray signature = TSavegameBuilder::Signature;
+
+    failed("empty file", {}, NoFiletype);
+    failed("eleven bytes", signature.left(11), NoFiletype);
+    failed("nothing but the signature", signature, NotFound);
+    failed("last letter of the signature wrong", wellFormed("TES4SAVEGAMX").bytes(), Silent);
+    failed("digit of the signature off by the case bit", wellFormed("TES\x14SAVEGAME").bytes(),
+           Silent);
+    failed("NUL in the signature", wellFormed(QByteArray("TES4SAVEGAM\0", 12)).bytes(), Silent);
+    failed("underscore for the full stop", wellFormed(signature, "OBLIVION_ESM").bytes(), NotFound);
+    failed("full stop off by the case bit",
+           wellFormed(signature, "OBLIVION\x0e"
+                                 "ESM")
+               .bytes(),
+           NotFound);
+    TSavegameBuilder cutMarker = wellFormed();
+    failed("marker cut off by the end", cutMarker.cutAt(cutMarker.markerOffset() + 11).bytes(),
+           NotFound);
+
+    TSavegameBuilder save = wellFormed();
+    found("well-formed", save, save.blockLengthOffset() + 7, 0x49, 0x49000000);
+    save = wellFormed("tes4SaveGame", "Oblivion.esm");
+    found("signature and marker in mixed case", save, save.blockLengthOffset() + 7, 0x49,
+          0x49000000);
+
+    save = wellFormed();
+    save.raw(TSavegameBuilder()
+                 .nameCount(1)
+                 .name(TSavegameBuilder::Marker)
+                 .fortyBytes()
+                 .entries(0)
+                 .block(QByteArray("\x00\x00\x80\x40", 4))
+                 .bytes());
+    found("second marker ignored", save, wellFormed().blockLengthOffset() + 7, 0x49, 0x49000000);
+
+    // A name of 79 bytes has the length byte 'O', so the file reads OOBLIVION.ESM.
+    save = TSavegameBuilder();
+    save.signature()
+        .filler(20)
+        .nameCount(1)
+        .name(TSavegameBuilder::Marker + fillerBytes(67))
+        .fortyBytes()
+        .entries(1)
+        .block(QByteArray("\x00\x00\x00\x48", 4));
+    found("doubled O before the marker", save, save.blockLengthOffset() + 5, 0x48, 0x48000000);
+
+    save = TSavegameBuilder();
+    save.signature().filler(20).nameCount(0).fortyBytes("\x0c" + TSavegameBuilder::Marker);
+    save.entries(1).block(QByteArray("\x00\x00\x00\x47", 4));
+    found("no names: the 40 bytes begin at the marker's length", save,
+          save.namesEnd() + 40 + 2 + 8 + 5, 0x47, 0x47000000);
+
+    save = TSavegameBuilder();
+    save.signature().filler(20).nameCount(1).name(TSavegameBuilder::Marker).fortyBytes();
+    save.entries(0).block(QByteArray("\x00\x00\x00\x49", 4));
+    found("no entries", save, save.namesEnd() + 40 + 2 + 5, 0x49, 0x49000000);
+
+    save = TSavegameBuilder();
+    save.signature().filler(20).nameCount(1).name(TSavegameBuilder::Marker).fortyBytes();
+    save.entries(2, "ENTRY-01ENTRY-02").block({}).filler(10);
+    found("empty block: the byte is the length's high byte", save, save.blockLengthOffset() + 1,
+          0x00, 0x00003230);
+
+    save = TSavegameBuilder();
+    save.signature().filler(20).nameCount(1).name(TSavegameBuilder::Marker).fortyBytes();
+    save.entries(0).block(QByteArray("\x00\x00\x80\x7f", 4));
+    found("infinity", save, save.blockLengthOffset() + 5, 0x7F, 0x7F800000);
+
+    save = TSavegameBuilder();
+    save.signature().filler(20).nameCount(2).name(TSavegameBuilder::Marker).name("Second.esp");
+    save.cutAt(save.bytes().size() - 4);
+    found("image ends inside the name list", save, save.bytes().size() + 39, 0, 0);
+
+    save = wellFormed();
+    save.cutAt(save.blockLengthOffset() + 5);
+    found("block cut three bytes short: missing bytes read as 0", save,
+          save.blockLengthOffset() + 7, 0, 0x00000022);
+}
+
+void TestSavegameLocator::locatesTheByte()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QStringList, log);
+    QFETCH(qint64, address);
+    QFETCH(int, byte);
+    QFETCH(quint32, fourBytes);
+    QFETCH(double, floatValue);
+
+    locate(image);
+    QCOMPARE(FFrontEnd.log, log);
+    QCOMPARE(FFrontEnd.fixMeEnabled, log == Found);
+    QCOMPARE(qsizetype(FFrontEnd.size), image.size());
+    QCOMPARE(qint64(FFrontEnd.addressValue), address);
+    QCOMPARE(FFrontEnd.byte, byte);
+    QCOMPARE(quint32(FFrontEnd.four), fourBytes);
+    QCOMPARE(FFrontEnd.floatValue, floatValue);
+}
+
+void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
+{
+    TSavegameBuilder save;
+    save.signature().filler(20).nameCount(1).name(TSavegameBuilder::Marker).fortyBytes();
+    save.entries(0).block(QByteArray("\x00\x00\xc0\x7f", 4));
+
+    try {
+        locate(save.bytes());
+        QFAIL("no error raised");
+    } catch (const TInvalidOpError &error) {
+        QCOMPARE(error.message(), "Invalid floating point operation");
+    }
+    QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
+    QCOMPARE(FFrontEnd.byte, 0x7F);
+    QCOMPARE(quint32(FFrontEnd.four), SampleFourBytes);
+    QCOMPARE(FFrontEnd.floatValue, SampleFloat);
+    QCOMPARE(FFrontEnd.status, QString());
+    QVERIFY(!FFrontEnd.fixMeEnabled);
+    QCOMPARE(FFrontEnd.log, QStringList());
+}
+
+void TestSavegameLocator::loadErrorLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+
+    // A size of -1 leaves the file absent and 0 makes a folder.
+    QTest::newRow("missing file") << "missing.ess" << qint64(-1) << QString();
+    QTest::newRow("a folder") << "folder.ess" << qint64(0) << QString();
+    QTest::newRow("larger than 2147483647 bytes")
+        << "huge.ess" << qint64(2147483648) << ": it is larger than 2147483647 bytes";
+}
+
+void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+
+    const QString path = FDir.filePath(name);
+    if (size == 0)
+        QVERIFY(QDir(FDir.path()).mkdir(name));
+    if (size > 0) {
+        // Sparse: the size is set without writing the bytes.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    const TFakeFrontEnd before = FFrontEnd;
+
+    FFrontEnd.openText = path;
+    try {
+        LoadSavegame(FFrontEnd);
+        QFAIL("no error raised");
+    } catch (const TFileOpenError &error) {
+        QCOMPARE(error.message(), "Cannot open file " + path + reason);
+    }
+    if (size > 0)
+        QFile::remove(path);
+    QCOMPARE(QByteArray(FFrontEnd.image.Memory(), FFrontEnd.image.Size()),
+             QByteArray(before.image.Memory(), before.image.Size()));
+    QCOMPARE(FFrontEnd.size, before.size);
+    QCOMPARE(FFrontEnd.addressValue, before.addressValue);
+    QCOMPARE(FFrontEnd.byte, before.byte);
+    QCOMPARE(FFrontEnd.four, before.four);
+    QCOMPARE(FFrontEnd.floatValue, before.floatValue);
+    QCOMPARE(FFrontEnd.status, before.status);
+    QCOMPARE(FFrontEnd.fixMeEnabled, before.fixMeEnabled);
+    QCOMPARE(FFrontEnd.log, before.log);
+}
+
+void TestSavegameLocator::sampleIsStuck()
+{
+    const QString path = QStringLiteral(TANDREL_SAMPLES_DIR "/stuck.ess");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const TSavegameBuilder sample = TSavegameBuilder::stuckSample();
+    QCOMPARE(file.readAll(), sample.bytes());
+
+    FFrontEnd.open(path);
+    LoadSavegame(FFrontEnd);
+    QCOMPARE(FFrontEnd.status, "Byte found");
+    QCOMPARE(qint64(FFrontEnd.addressValue), sample.address());
+    QCOMPARE(FFrontEnd.byte, 0x49);
+}
+
+QTEST_GUILESS_MAIN(TestSavegameLocator)
+#include "tst_savegamelocator.moc"
