@@ -31,6 +31,7 @@ public:
     void setStatus(const QString &text) override { FStatus = text; }
     void setFixMeEnabled(bool enabled) override { FFixMeEnabled = enabled; }
     void setSaveEnabled(bool enabled) override { FSaveEnabled = enabled; }
+    void writeFailed(const QString &reason) override { FWriteError = reason; }
 
     qint32 preset() const override;
     qint32 address() const override;
@@ -48,6 +49,8 @@ public:
     QString status() const { return FStatus; }
     bool isFixMeEnabled() const { return FFixMeEnabled; }
     bool isSaveEnabled() const { return FSaveEnabled; }
+    // Why the last write or save failed; empty when none did.
+    QString writeError() const { return FWriteError; }
     QString addressText() const { return FAddressText; }
     QString byteText() const { return FByteText; }
     QString fourBytesText() const { return FFourBytesText; }
@@ -61,6 +64,7 @@ private:
     QString FStatus;
     bool FFixMeEnabled = false;
     bool FSaveEnabled = false;
+    QString FWriteError;
 
     QString FPresetText;
     QString FAddressText = QStringLiteral("0");

@@ -18,8 +18,8 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
     // A walk cut short by the end of the savegame reports an address at or past the end;
     // writing there would grow the image with bytes the savegame never held.
     if (address < 0 || address >= saveData.Size())
-        throw TError(QStringLiteral("The address %1 lies outside the savegame of %2 bytes")
-                         .arg(address)
+        throw TError(QStringLiteral("The address %1 lies outside the savegame (%2 bytes)")
+                         .arg(QString::number(address, 16).toUpper())
                          .arg(saveData.Size()));
     saveData.Seek(address, TSeekOrigin::Beginning);
     saveData.Write(&byte, 1);
@@ -36,7 +36,11 @@ void FixMeButtonClick(TSavegameFrontEnd &frontEnd)
 
     try {
         patchAndSave(frontEnd, byte);
-    } catch (const std::exception &) {
+    } catch (const TError &error) {
+        frontEnd.writeFailed(error.message());
+        frontEnd.setStatus(QStringLiteral("Write failed"));
+    } catch (const std::exception &error) {
+        frontEnd.writeFailed(QString::fromLocal8Bit(error.what()));
         frontEnd.setStatus(QStringLiteral("Write failed"));
     }
 

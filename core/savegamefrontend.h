@@ -29,6 +29,9 @@ public:
     virtual void setStatus(const QString &text) = 0;
     virtual void setFixMeEnabled(bool enabled) = 0;
     virtual void setSaveEnabled(bool enabled) = 0;
+    // Told why the patcher's write or save failed, right before the status shows "Write failed".
+    // The window shows only the status; the command line prints the reason.
+    virtual void writeFailed(const QString &reason) { Q_UNUSED(reason); }
 
     virtual qint32 preset() const = 0; // Value of hePreset
     virtual qint32 address() const = 0;

@@ -240,8 +240,8 @@ void TestFix::reportsWhyTheCopyWasNotWritten()
         runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, path});
     const QStringList lines = run.outLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(path + QStringLiteral(": Write failed (cannot create ") + output +
-                                 QStringLiteral(": ")),
+    QVERIFY2(lines[0].startsWith(path + QStringLiteral(": Write failed (Cannot create file ") +
+                                 output + QStringLiteral(": ")),
              qPrintable(lines[0]));
     QVERIFY2(lines[0].endsWith(QLatin1String("; four bytes 40000000; float 2")),
              qPrintable(lines[0]));
@@ -266,8 +266,8 @@ void TestFix::writesNoCopyOfAnUnfixableFile_data()
     QTest::newRow("missing file") << QByteArray() << "Cannot open file %1";
     QTest::newRow("address past the end")
         << cut.bytes()
-        << QStringLiteral("Write failed (the address %1 lies past the end of the savegame (%2 "
-                          "bytes)); four bytes 40000000; float 2")
+        << QStringLiteral("Write failed (The address %1 lies outside the savegame (%2 bytes)); "
+                          "four bytes 40000000; float 2")
                .arg(QString::number(cut.namesEnd() + 39, 16).toUpper())
                .arg(cut.bytes().size());
 }
