@@ -10,6 +10,7 @@ class QLocale;
 struct TFormatSettings
 {
     QChar decimalSeparator = QLatin1Char('.');
+    // A null character when the locale groups no digits.
     QChar thousandSeparator = QLatin1Char(',');
     QString currencySymbol = QStringLiteral("$");
     // Where the amount and the symbol stand: '#' marks the amount (written without sign), '$'
@@ -17,7 +18,8 @@ struct TFormatSettings
     QString positiveCurrencyPattern = QStringLiteral("$#");
     QString negativeCurrencyPattern = QStringLiteral("-$#");
 
-    // The settings of a locale; a locale without a decimal separator gives a full stop.
+    // The settings of a locale; a locale without a decimal separator gives a full stop. The
+    // currency patterns are the locale's layouts of the amounts 1 and -1.
     static TFormatSettings fromLocale(const QLocale &locale);
 };
 

@@ -15,3 +15,7 @@ qint32 clampToRange(qint32 value, qint32 min, qint32 max);
 // becomes 0. The differences are formed in extended precision. Any comparison that meets a NaN
 // throws TInvalidOpError.
 double snapToRange(double x, double min, double max, double vsn);
+
+// The float edit's threshold for a precision of 0 to 15 significant digits: 0 for 0, otherwise
+// the double nearest to 10^-precision. Callers pass only precisions in that span.
+double vsnForPrecision(int precision);
