@@ -92,9 +92,11 @@ QString menuText(const char *text, QKeySequence::StandardKey shortcut)
 
 } // namespace
 
-TCustomEdit::TCustomEdit(QWidget *parent)
-    : QLineEdit(parent), FMaxLength(new TMaxLengthValidator(this))
+TCustomEdit::TCustomEdit(QWidget *parent) : QLineEdit(parent)
 {
+    // Children are made here, not in the initialiser list: adding one sends this control an
+    // event, which must find every member initialised.
+    FMaxLength = new TMaxLengthValidator(this);
     setValidator(FMaxLength);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (FOnChange)

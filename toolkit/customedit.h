@@ -97,7 +97,7 @@ private:
     void passKey(QKeyEvent *event);
     QMenu *createContextMenu();
 
-    TMaxLengthValidator *FMaxLength;
+    TMaxLengthValidator *FMaxLength = nullptr;
     bool FAutoSelect = true;
     bool FEntered = false;
     bool FKeepsMinimumHeight = false;

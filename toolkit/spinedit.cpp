@@ -6,8 +6,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-TSpinEdit::TSpinEdit(QWidget *parent) : TCustomEdit(parent), FButton(new TSpinButton(this))
+TSpinEdit::TSpinEdit(QWidget *parent) : TCustomEdit(parent)
 {
+    FButton = new TSpinButton(this);
     FButton->setFocusControl(this);
     FButton->setOnUpClick([this](QObject *) { StepUp(this); });
     FButton->setOnDownClick([this](QObject *) { StepDown(this); });

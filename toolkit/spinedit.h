@@ -47,7 +47,7 @@ protected:
 private:
     void placeButton();
 
-    TSpinButton *FButton;
+    TSpinButton *FButton = nullptr;
     qint32 FMinValue = 0;
     qint32 FMaxValue = 0;
     qint32 FIncrement = 1;
