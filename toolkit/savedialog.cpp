@@ -1,0 +1,4 @@
+#include "toolkit/savedialog.h"
+
+TSaveDialog::TSaveDialog(QWidget *owner) : TFileDialog(QFileDialog::AcceptSave, owner)
+{}
