@@ -1,4 +1,4 @@
-#include "modalwatch.h"
+#include "tests/fixtures/modalwatch.h"
 
 #include "toolkit/opendialog.h"
 #include "toolkit/savedialog.h"

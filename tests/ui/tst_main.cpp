@@ -1,0 +1,683 @@
+#include "tests/fixtures/modalwatch.h"
+#include "tests/fixtures/savegamebuilder.h"
+#include "toolkit/application.h"
+#include "toolkit/bitbtn.h"
+#include "ui/quelsa.h"
+
+// Qt
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+// C++
+#include <memory>
+
+namespace {
+
+// A savegame whose byte is stuck: 49 at the end of the four bytes 49000000.
+TSavegameBuilder stuckSavegame()
+{
+    TSavegameBuilder save;
+    save.signature()
+        .filler(30)
+        .nameCount(1)
+        .name(TSavegameBuilder::Marker)
+        .fortyBytes()
+        .entries(2)
+        .block(QByteArray("\x11\x22\x00\x00\x00\x49", 6))
+        .filler(20);
+    return save;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString hex(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+// Types a path into Qt's own file dialog and confirms it as a user does.
+void chooseInFileDialog(const QString &path)
+{
+    whenModal<QFileDialog>([path](QFileDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+void cancelFileDialog(QString *proposedName = nullptr)
+{
+    whenModal<QFileDialog>([proposedName](QFileDialog *dialog) {
+        if (proposedName)
+            *proposedName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        dialog->reject();
+    });
+}
+
+} // namespace
+
+class TestMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsEmptyWithoutAUsableArgument_data();
+    void startsEmptyWithoutAUsableArgument();
+    void opensTheFirstArgumentBeforeShowing_data();
+    void opensTheFirstArgumentBeforeShowing();
+    void startUpBoxesComeBeforeTheWindow_data();
+    void startUpBoxesComeBeforeTheWindow();
+    void nanFourBytesShowTheApplicationErrorBox();
+
+    void openConfirmedLoadsTheChosenFile();
+    void openCancelledKeepsThePreviousValues();
+    void saveChoosesTheOutputPath();
+    void saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt();
+
+    void fixMeWritesTheRepairedCopy();
+    void fixMeThatCannotWriteReportsIt();
+    void buttonStatesFollowTheCommands_data();
+    void buttonStatesFollowTheCommands();
+
+    void controlsAreNamedAndLaidOut();
+    void tabCyclesTheButtonsAndThePreset();
+    void altLettersPressTheButtons();
+    void enterOnCloseEndsTheProgram();
+    void readOnlyDisplaysOnlyBeep();
+
+private:
+    TMain *start(const QStringList &arguments);
+    template <class T = QWidget> T *control(const char *name) const
+    {
+        return FMain->findChild<T *>(QLatin1String(name));
+    }
+    QString text(const char *name) const;
+    bool enabled(const char *name) const { return control(name)->isEnabled(); }
+    void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    QString writeSavegame(const QString &name, const TSavegameBuilder &save) const;
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TMain> FMain;
+    QString FStartFolder;
+};
+
+void TestMain::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // Closing a window must not end the test program; each test sees whether its window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TApplication::setTitle(QStringLiteral("Tandrel"));
+    FStartFolder = QDir::currentPath();
+}
+
+void TestMain::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+}
+
+void TestMain::cleanup()
+{
+    cancelPendingWatches();
+    FMain.reset();
+    QDir::setCurrent(FStartFolder);
+    FDir.reset();
+}
+
+TMain *TestMain::start(const QStringList &arguments)
+{
+    FMain = std::make_unique<TMain>(QStringList{QStringLiteral("TNR")} + arguments);
+    FMain->show();
+    if (!QTest::qWaitForWindowActive(FMain.get()))
+        qWarning("the window did not become active");
+    return FMain.get();
+}
+
+QString TestMain::text(const char *name) const
+{
+    QWidget *widget = control(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return qobject_cast<QAbstractButton *>(widget)->text();
+}
+
+QString TestMain::writeSavegame(const QString &name, const TSavegameBuilder &save) const
+{
+    const QString path = FDir->filePath(name);
+    if (!save.writeTo(path))
+        qWarning("could not write %s", qPrintable(path));
+    return path;
+}
+
+void TestMain::startsEmptyWithoutAUsableArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no argument") << QStringList();
+    QTest::newRow("a folder") << QStringList{QStringLiteral("FOLDER")};
+    QTest::newRow("a path that does not exist") << QStringList{QStringLiteral("FOLDER/none.ess")};
+}
+
+void TestMain::startsEmptyWithoutAUsableArgument()
+{
+    QFETCH(QStringList, arguments);
+    arguments.replaceInStrings(QStringLiteral("FOLDER"), FDir->path());
+
+    SeenBox box;
+    answerBox(box);
+    start(arguments);
+    QVERIFY(cancelPendingWatches());
+    QVERIFY(!box.seen);
+
+    QCOMPARE(text("ebOpen"), QString());
+    QCOMPARE(text("ebSave"), QString());
+    QCOMPARE(text("ebStatus"), QString());
+    QCOMPARE(text("hePreset"), QStringLiteral("40"));
+    for (const char *display : {"heAddress", "heByte", "he4Bytes", "feBytes"})
+        QCOMPARE(text(display), QStringLiteral("0"));
+    QVERIFY(!enabled("SaveButton"));
+    QVERIFY(!enabled("FixMeButton"));
+}
+
+void TestMain::opensTheFirstArgumentBeforeShowing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<QStringList>("moreArguments");
+    QTest::addColumn<QString>("outputName");
+
+    QTest::newRow("a path with blanks")
+        << "Save 12.ess" << false << QStringList() << "TNR_Save 12.ess";
+    QTest::newRow("a bare name in the current folder")
+        << "x.ess" << true << QStringList() << "TNR_x.ess";
+    QTest::newRow("only the first of two arguments")
+        << "first.ess" << false << QStringList{QStringLiteral("second.ess")} << "TNR_first.ess";
+    QTest::newRow("a name that already has the prefix")
+        << "TNR_x.ess" << false << QStringList() << "TNR_TNR_x.ess";
+    QTest::newRow("a backslash is part of the name")
+        << "a\\b.ess" << false << QStringList() << "TNR_a\\b.ess";
+}
+
+void TestMain::opensTheFirstArgumentBeforeShowing()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, relative);
+    QFETCH(QStringList, moreArguments);
+    QFETCH(QString, outputName);
+
+    const TSavegameBuilder save = stuckSavegame();
+    const QString path = writeSavegame(fileName, save);
+    writeSavegame(QStringLiteral("second.ess"), TSavegameBuilder().signature().filler(100));
+    QString argument = path;
+    QString folder = FDir->path() + QLatin1Char('/');
+    if (relative) {
+        QDir::setCurrent(FDir->path());
+        argument = fileName;
+        folder.clear();
+    }
+
+    start(QStringList{argument} + moreArguments);
+    QCOMPARE(text("ebOpen"), argument);
+    QCOMPARE(text("ebSave"), folder + outputName);
+    QCOMPARE(text("ebStatus"), QStringLiteral("Byte found"));
+    QCOMPARE(text("heAddress"), hex(save.address()));
+    QCOMPARE(text("heByte"), QStringLiteral("49"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+    QCOMPARE(text("feBytes"), QStringLiteral("524288"));
+    QVERIFY(enabled("SaveButton"));
+    QVERIFY(enabled("FixMeButton"));
+}
+
+void TestMain::startUpBoxesComeBeforeTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<qint64>("size"); // a sparse file of this size when image is null
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("a short file") << QByteArray("TES4") << qint64(0) << "TNR Error"
+                                  << "Could not read filetype" << int(QMessageBox::NoIcon)
+                                  << "Could not read filetype";
+    QTest::newRow("no marker") << TSavegameBuilder().signature().filler(50).bytes() << qint64(0)
+                               << "TNR Error"
+                               << "Data not found" << int(QMessageBox::NoIcon) << "Data not found";
+    QTest::newRow("a file too large to hold")
+        << QByteArray() << qint64(2147483648) << "Tandrel"
+        << "Cannot open file PATH: it is larger than 2147483647 bytes."
+        << int(QMessageBox::Critical) << "";
+}
+
+void TestMain::startUpBoxesComeBeforeTheWindow()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(qint64, size);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(QString, status);
+
+    const QString path = FDir->filePath(QStringLiteral("save.ess"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (image.isNull())
+        QVERIFY(file.resize(size));
+    else
+        file.write(image);
+    file.close();
+
+    bool windowShown = true;
+    SeenBox box;
+    whenModal<QMessageBox>([&](QMessageBox *shown) {
+        windowShown = false;
+        for (QWidget *topLevel : QApplication::topLevelWidgets())
+            if (qobject_cast<TMain *>(topLevel) && topLevel->isVisible())
+                windowShown = true;
+        box.seen = true;
+        box.title = shown->windowTitle();
+        box.text = shown->text();
+        box.icon = shown->icon();
+        box.buttons = shown->standardButtons();
+        QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    start({path});
+
+    QVERIFY(box.seen);
+    QVERIFY(!windowShown);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, QString(message).replace(QStringLiteral("PATH"), path));
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(FMain->isVisible());
+    QCOMPARE(text("ebStatus"), status);
+    QCOMPARE(text("ebOpen"), path);
+    QVERIFY(enabled("SaveButton"));
+    QVERIFY(!enabled("FixMeButton"));
+}
+
+void TestMain::nanFourBytesShowTheApplicationErrorBox()
+{
+    TSavegameBuilder save;
+    save.signature()
+        .filler(12)
+        .nameCount(1)
+        .name(TSavegameBuilder::Marker)
+        .fortyBytes()
+        .entries(0)
+        .block(QByteArray("\x00\x00\xC0\x7F", 4));
+    const QString path = writeSavegame(QStringLiteral("nan.ess"), save);
+
+    SeenBox box;
+    answerBox(box);
+    start({path});
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QCOMPARE(box.text, QStringLiteral("Invalid floating point operation."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(text("heAddress"), hex(save.address()));
+    QCOMPARE(text("heByte"), QStringLiteral("7F"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("0"));
+    QCOMPARE(text("feBytes"), QStringLiteral("0"));
+    QCOMPARE(text("ebStatus"), QString());
+    QVERIFY(!enabled("FixMeButton"));
+    QVERIFY(enabled("SaveButton"));
+}
+
+void TestMain::openConfirmedLoadsTheChosenFile()
+{
+    const TSavegameBuilder save = stuckSavegame();
+    const QString path = writeSavegame(QStringLiteral("chosen.ess"), save);
+    start({});
+
+    for (int round = 0; round < 2; ++round) {
+        QString proposed = QStringLiteral("not asked");
+        whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            proposed = name->text();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        click("OpenButton");
+        QCOMPARE(proposed, QString());
+        QCOMPARE(text("ebOpen"), QDir::toNativeSeparators(path));
+        QCOMPARE(text("ebSave"), QDir::toNativeSeparators(FDir->filePath("TNR_chosen.ess")));
+        QCOMPARE(text("ebStatus"), QStringLiteral("Byte found"));
+        QCOMPARE(text("heByte"), QStringLiteral("49"));
+        QVERIFY(enabled("SaveButton"));
+        QVERIFY(enabled("FixMeButton"));
+    }
+}
+
+void TestMain::openCancelledKeepsThePreviousValues()
+{
+    const TSavegameBuilder save = stuckSavegame();
+    const QString path = writeSavegame(QStringLiteral("first.ess"), save);
+    start({path});
+
+    cancelFileDialog();
+    click("OpenButton");
+    QVERIFY(!enabled("SaveButton"));
+    QVERIFY(!enabled("FixMeButton"));
+    QCOMPARE(text("ebStatus"), QString());
+    QCOMPARE(text("ebOpen"), path);
+    QCOMPARE(text("ebSave"), FDir->filePath("TNR_first.ess"));
+    QCOMPARE(text("heByte"), QStringLiteral("49"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+}
+
+void TestMain::saveChoosesTheOutputPath()
+{
+    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    start({path});
+
+    QString proposed;
+    cancelFileDialog(&proposed);
+    click("SaveButton");
+    QCOMPARE(proposed, QStringLiteral("TNR_game.ess"));
+    QCOMPARE(text("ebSave"), FDir->filePath("TNR_game.ess"));
+
+    // A name typed without extension gets the savegame's.
+    chooseInFileDialog(FDir->filePath("repaired"));
+    click("SaveButton");
+    QCOMPARE(text("ebSave"), QDir::toNativeSeparators(FDir->filePath("repaired.ess")));
+    QVERIFY(enabled("SaveButton"));
+    QVERIFY(enabled("FixMeButton"));
+    QCOMPARE(text("ebStatus"), QStringLiteral("Byte found"));
+}
+
+void TestMain::saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt()
+{
+    const TSavegameBuilder save = stuckSavegame();
+    const QString path = writeSavegame(QStringLiteral("game.ess"), save);
+    start({path});
+
+    SeenBox question;
+    whenModal<QFileDialog>([&](QFileDialog *dialog) {
+        answerBox(question, QMessageBox::Yes);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click("SaveButton");
+    QVERIFY(question.seen);
+    QCOMPARE(text("ebSave"), QDir::toNativeSeparators(path));
+
+    click("FixMeButton");
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+    QByteArray expected = save.bytes();
+    expected[save.address()] = '\x40';
+    QCOMPARE(readFile(path), expected);
+}
+
+void TestMain::fixMeWritesTheRepairedCopy()
+{
+    const TSavegameBuilder save = stuckSavegame();
+    const QString path = writeSavegame(QStringLiteral("game.ess"), save);
+    start({path});
+
+    click("FixMeButton");
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+    QCOMPARE(text("heByte"), QStringLiteral("40"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("40000000"));
+    QCOMPARE(text("feBytes"), QStringLiteral("2"));
+    QCOMPARE(text("heAddress"), hex(save.address()));
+    QVERIFY(!enabled("FixMeButton"));
+    QVERIFY(!enabled("SaveButton"));
+
+    QByteArray expected = save.bytes();
+    expected[save.address()] = '\x40';
+    QCOMPARE(readFile(FDir->filePath("TNR_game.ess")), expected);
+    QCOMPARE(readFile(path), save.bytes());
+}
+
+void TestMain::fixMeThatCannotWriteReportsIt()
+{
+    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    // A folder in the way of the output file: the copy cannot be created.
+    QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("TNR_game.ess")));
+    start({path});
+
+    SeenBox box;
+    answerBox(box);
+    click("FixMeButton");
+    QVERIFY(cancelPendingWatches());
+    QVERIFY(!box.seen);
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write failed"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("40000000"));
+    QVERIFY(!enabled("FixMeButton"));
+    QVERIFY(!enabled("SaveButton"));
+}
+
+void TestMain::buttonStatesFollowTheCommands_data()
+{
+    QTest::addColumn<QString>("argument"); // "good", "bad", or none
+    QTest::addColumn<QString>("command");  // what is done after the start
+    QTest::addColumn<bool>("saveEnabled");
+    QTest::addColumn<bool>("fixMeEnabled");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("started without a file") << ""
+                                            << "" << false << false << "";
+    QTest::newRow("started with a savegame") << "good"
+                                             << "" << true << true << "Byte found";
+    QTest::newRow("started with a file that is no savegame") << "bad"
+                                                             << "" << true << false << "";
+    QTest::newRow("open pressed, seen in the dialog") << "good"
+                                                      << "open-peek" << false << false << "";
+    QTest::newRow("open cancelled") << "good"
+                                    << "open-cancel" << false << false << "";
+    QTest::newRow("open confirmed") << ""
+                                    << "open-good" << true << true << "Byte found";
+    QTest::newRow("open confirmed on no savegame") << "good"
+                                                   << "open-bad" << true << false << "";
+    QTest::newRow("save cancelled") << "good"
+                                    << "save-cancel" << true << true << "Byte found";
+    QTest::newRow("save pressed without a located byte") << "bad"
+                                                         << "save-cancel" << true << false << "";
+    QTest::newRow("fixme pressed") << "good"
+                                   << "fixme" << false << false << "Write success";
+}
+
+void TestMain::buttonStatesFollowTheCommands()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, command);
+    QFETCH(bool, saveEnabled);
+    QFETCH(bool, fixMeEnabled);
+    QFETCH(QString, status);
+
+    const QString good = writeSavegame(QStringLiteral("good.ess"), stuckSavegame());
+    const QString bad =
+        writeSavegame(QStringLiteral("bad.ess"), TSavegameBuilder().raw("NOT A SAVEGAME AT ALL"));
+    QStringList arguments;
+    if (!argument.isEmpty())
+        arguments << (argument == QLatin1String("good") ? good : bad);
+    start(arguments);
+
+    bool seenSave = false;
+    bool seenFixMe = false;
+    QString seenStatus = QStringLiteral("not seen");
+    if (command == QLatin1String("open-peek")) {
+        whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            seenSave = enabled("SaveButton");
+            seenFixMe = enabled("FixMeButton");
+            seenStatus = text("ebStatus");
+            dialog->reject();
+        });
+        click("OpenButton");
+        QCOMPARE(seenSave, saveEnabled);
+        QCOMPARE(seenFixMe, fixMeEnabled);
+        QCOMPARE(seenStatus, status);
+        return;
+    }
+    if (command == QLatin1String("open-cancel")) {
+        cancelFileDialog();
+        click("OpenButton");
+    } else if (command.startsWith(QLatin1String("open-"))) {
+        chooseInFileDialog(command == QLatin1String("open-good") ? good : bad);
+        click("OpenButton");
+    } else if (command == QLatin1String("save-cancel")) {
+        cancelFileDialog();
+        click("SaveButton");
+    } else if (command == QLatin1String("fixme")) {
+        click("FixMeButton");
+    }
+    QCOMPARE(enabled("SaveButton"), saveEnabled);
+    QCOMPARE(enabled("FixMeButton"), fixMeEnabled);
+    QCOMPARE(text("ebStatus"), status);
+    QVERIFY(enabled("OpenButton"));
+    QVERIFY(enabled("CloseButton"));
+}
+
+void TestMain::controlsAreNamedAndLaidOut()
+{
+    start({});
+    QCOMPARE(FMain->windowTitle(), QStringLiteral("Tandrel"));
+    const double scale = QFontMetrics(FMain->font()).height() / 13.0;
+    QCOMPARE(FMain->size(), QSize(qRound(632 * scale), qRound(152 * scale)));
+    QCOMPARE(FMain->minimumSize(), FMain->maximumSize());
+    QVERIFY(FMain->font().bold());
+
+    struct Expected
+    {
+        const char *name;
+        const char *spoken;
+        QRect geometry; // at 13 pixels of text height
+    };
+    const Expected controls[] = {
+        {"CloseButton", "&Close", {552, 120, 75, 25}},
+        {"ebOpen", "Savegame file", {88, 20, 537, 21}},
+        {"OpenButton", "&Open", {8, 18, 73, 25}},
+        {"ebSave", "Output file", {88, 48, 537, 21}},
+        {"SaveButton", "&Save", {8, 46, 73, 25}},
+        {"FixMeButton", "&FixMe", {8, 120, 73, 25}},
+        {"heByte", "Byte", {224, 122, 41, 22}},
+        {"he4Bytes", "4 Bytes", {272, 122, 89, 22}},
+        {"feBytes", "Float", {368, 122, 105, 22}},
+        {"heAddress", "Address", {136, 122, 81, 22}},
+        {"hePreset", "Preset", {88, 122, 41, 22}},
+        {"ebStatus", "Status", {88, 76, 177, 21}},
+    };
+    for (const Expected &expected : controls) {
+        QWidget *widget = control(expected.name);
+        QVERIFY2(widget, expected.name);
+        const QString spoken = widget->accessibleName().isEmpty()
+                                   ? qobject_cast<QAbstractButton *>(widget)->text()
+                                   : widget->accessibleName();
+        QCOMPARE(spoken, QLatin1String(expected.spoken));
+        QCOMPARE(widget->pos(), QPoint(qRound(expected.geometry.x() * scale),
+                                       qRound(expected.geometry.y() * scale)));
+        QCOMPARE(widget->width(), qRound(expected.geometry.width() * scale));
+        QVERIFY(widget->height() >= qRound(expected.geometry.height() * scale));
+    }
+
+    const std::pair<const char *, const char *> labels[] = {
+        {"Label3", "Filename:"},
+        {"Label4", "Status:"},
+        {"Label1", "First byte 49 and higher = stuck animation"},
+        {"Label2", "First byte 40..48 = working animation"},
+        {"lPreset", "Preset:"},
+        {"lAddress", "Address:"},
+        {"lByte", "Byte:"},
+        {"Label6", "4 Bytes:"},
+        {"Label5", "Float:"},
+    };
+    for (const auto &[name, caption] : labels)
+        QCOMPARE(text(name), QLatin1String(caption));
+}
+
+void TestMain::tabCyclesTheButtonsAndThePreset()
+{
+    start({});
+    QCOMPARE(QApplication::focusWidget(), control("CloseButton"));
+    QStringList cycle;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        cycle << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(cycle, QStringList({"OpenButton", "hePreset", "CloseButton"}));
+
+    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    FMain.reset();
+    start({path});
+    cycle.clear();
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        cycle << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(cycle,
+             QStringList({"OpenButton", "SaveButton", "FixMeButton", "hePreset", "CloseButton"}));
+}
+
+void TestMain::altLettersPressTheButtons()
+{
+    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    start({path});
+
+    // A mnemonic presses its button the way a click does, a moment later.
+    bool asked = false;
+    whenModal<QFileDialog>([&asked](QFileDialog *dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    QTest::keyClick(FMain.get(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(asked);
+    // The offscreen platform gives the focus back to no window once a dialog closes.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    FMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FMain.get()));
+
+    QTest::keyClick(FMain.get(), Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(text("ebStatus"), QStringLiteral("Write success"));
+
+    asked = false;
+    whenModal<QFileDialog>([&asked](QFileDialog *dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    QTest::keyClick(FMain.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(asked);
+    QCOMPARE(text("ebStatus"), QString());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    FMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FMain.get()));
+
+    QTest::keyClick(FMain.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!FMain->isVisible());
+}
+
+void TestMain::enterOnCloseEndsTheProgram()
+{
+    start({});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!FMain->isVisible());
+}
+
+void TestMain::readOnlyDisplaysOnlyBeep()
+{
+    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    start({path});
+    auto *byte = control<QLineEdit>("heByte");
+    byte->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(byte, Qt::Key_Up);
+    QTest::keyClicks(byte, QStringLiteral("12"));
+    QCOMPARE(byte->text(), QStringLiteral("49"));
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"

@@ -1,0 +1,422 @@
+#include "ui/quelsa.h"
+
+#include "controls/floatedit.h"
+#include "controls/spinhex.h"
+#include "core/bytepatcher.h"
+#include "core/savegamelocator.h"
+#include "toolkit/application.h"
+#include "toolkit/bitbtn.h"
+#include "toolkit/memorystream.h"
+#include "toolkit/messagebeep.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/opendialog.h"
+#include "toolkit/pathsplit.h"
+#include "toolkit/savedialog.h"
+
+// Qt
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace {
+
+const QString savegameFilter = QStringLiteral("Savegames|*.ess|All files|*.*");
+const QString outputPrefix = QStringLiteral("TNR_");
+
+// The text height for which the window's positions and sizes are given.
+constexpr int designTextHeight = 13;
+
+} // namespace
+
+TMain::TMain(const QStringList &arguments, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      FArguments(arguments)
+{
+    setObjectName(QStringLiteral("Main"));
+    createForm();
+    createPathRow();
+    createStatusRow();
+    createValueRow();
+    createLabels();
+    createDialogs();
+    setTabOrders();
+    connectHandlers();
+    // Errors of the start-up load are shown now, before the window appears; the window comes
+    // up all the same.
+    runGuarded([this] { FormCreate(this); });
+}
+
+TMain::~TMain()
+{
+    FormDestroy(this);
+}
+
+void TMain::createForm()
+{
+    setWindowTitle(QStringLiteral("Tandrel"));
+    setWindowIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
+
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setBold(true);
+    setFont(font);
+    FScale = double(QFontMetrics(font).height()) / designTextHeight;
+
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+
+    setFixedSize(qRound(632 * FScale), qRound(152 * FScale));
+}
+
+void TMain::place(QWidget *control, int left, int top, int width, int height) const
+{
+    control->setGeometry(qRound(left * FScale), qRound(top * FScale), qRound(width * FScale),
+                         qRound(height * FScale));
+}
+
+namespace {
+
+// A read-only edit box without a tab stop; its text can still be selected and copied.
+QLineEdit *createDisplayBox(QWidget *parent, const QString &name, const QString &spokenName)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(spokenName);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+TBitBtn *createButton(QWidget *parent, const QString &name, const QString &caption,
+                      const QString &glyph)
+{
+    auto *button = new TBitBtn(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setGlyph(QPixmap(glyph));
+    return button;
+}
+
+QLabel *createLabel(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+void TMain::createPathRow()
+{
+    CloseButton = new TBitBtn(this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setKind(bkClose);
+    place(CloseButton, 552, 120, 75, 25);
+
+    ebOpen = createDisplayBox(this, QStringLiteral("ebOpen"), tr("Savegame file"));
+    place(ebOpen, 88, 20, 537, 21);
+    OpenButton = createButton(this, QStringLiteral("OpenButton"), tr("&Open"),
+                              QStringLiteral(":/tandrel/openbutton.bmp"));
+    place(OpenButton, 8, 18, 73, 25);
+
+    ebSave = createDisplayBox(this, QStringLiteral("ebSave"), tr("Output file"));
+    place(ebSave, 88, 48, 537, 21);
+    SaveButton = createButton(this, QStringLiteral("SaveButton"), tr("&Save"),
+                              QStringLiteral(":/tandrel/savebutton.bmp"));
+    SaveButton->setEnabled(false);
+    place(SaveButton, 8, 46, 73, 25);
+
+    FixMeButton = createButton(this, QStringLiteral("FixMeButton"), tr("&FixMe"),
+                               QStringLiteral(":/tandrel/fixmebutton.bmp"));
+    FixMeButton->setEnabled(false);
+    place(FixMeButton, 8, 120, 73, 25);
+}
+
+void TMain::createStatusRow()
+{
+    ebStatus = createDisplayBox(this, QStringLiteral("ebStatus"), tr("Status"));
+    place(ebStatus, 88, 76, 177, 21);
+}
+
+namespace {
+
+TSpinHex *createHexDisplay(QWidget *parent, const QString &name, const QString &spokenName)
+{
+    auto *display = new TSpinHex(parent);
+    display->setObjectName(name);
+    display->setAccessibleName(spokenName);
+    display->setReadOnly(true);
+    display->setTabStop(false);
+    return display;
+}
+
+} // namespace
+
+void TMain::createValueRow()
+{
+    heByte = createHexDisplay(this, QStringLiteral("heByte"), tr("Byte"));
+    heByte->setMaxLength(2);
+    heByte->setMaxValue(255);
+    heByte->setMinValue(0);
+    heByte->setValue(0);
+    place(heByte, 224, 122, 41, 22);
+
+    // Equal bounds: any 32-bit pattern is shown and read back unchanged.
+    he4Bytes = createHexDisplay(this, QStringLiteral("he4Bytes"), tr("4 Bytes"));
+    he4Bytes->setValue(0);
+    place(he4Bytes, 272, 122, 89, 22);
+
+    feBytes = new TFloatEdit(this);
+    feBytes->setObjectName(QStringLiteral("feBytes"));
+    feBytes->setAccessibleName(tr("Float"));
+    feBytes->setReadOnly(true);
+    feBytes->setTabStop(false);
+    feBytes->setPrecision(12);
+    feBytes->setVSN(1e-12);
+    place(feBytes, 368, 122, 105, 22);
+
+    heAddress = createHexDisplay(this, QStringLiteral("heAddress"), tr("Address"));
+    heAddress->setMaxLength(8);
+    heAddress->setMaxValue(2147483647);
+    heAddress->setMinValue(0);
+    heAddress->setValue(0);
+    place(heAddress, 136, 122, 81, 22);
+
+    hePreset = new TSpinHex(this);
+    hePreset->setObjectName(QStringLiteral("hePreset"));
+    hePreset->setAccessibleName(tr("Preset"));
+    hePreset->setMaxLength(2);
+    hePreset->setMaxValue(255);
+    hePreset->setMinValue(0);
+    hePreset->setValue(64);
+    place(hePreset, 88, 122, 41, 22);
+}
+
+void TMain::createLabels()
+{
+    struct LabelSpec
+    {
+        QLabel *TMain::*field;
+        const char *name;
+        const char *caption;
+        int left;
+        int top;
+    };
+    static const LabelSpec labels[] = {
+        {&TMain::Label3, "Label3", QT_TR_NOOP("Filename:"), 88, 4},
+        {&TMain::Label4, "Label4", QT_TR_NOOP("Status:"), 40, 80},
+        {&TMain::Label1, "Label1", QT_TR_NOOP("First byte 49 and higher = stuck animation"), 280,
+         76},
+        {&TMain::Label2, "Label2", QT_TR_NOOP("First byte 40..48 = working animation"), 280, 92},
+        {&TMain::lPreset, "lPreset", QT_TR_NOOP("Preset:"), 88, 106},
+        {&TMain::lAddress, "lAddress", QT_TR_NOOP("Address:"), 136, 106},
+        {&TMain::lByte, "lByte", QT_TR_NOOP("Byte:"), 224, 106},
+        {&TMain::Label6, "Label6", QT_TR_NOOP("4 Bytes:"), 272, 106},
+        {&TMain::Label5, "Label5", QT_TR_NOOP("Float:"), 368, 106},
+    };
+    for (const LabelSpec &spec : labels) {
+        QLabel *label = createLabel(this, QLatin1String(spec.name), tr(spec.caption));
+        // Labels size themselves to their text.
+        label->adjustSize();
+        label->move(qRound(spec.left * FScale), qRound(spec.top * FScale));
+        this->*spec.field = label;
+    }
+}
+
+void TMain::createDialogs()
+{
+    OpenDialog = new TOpenDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setFilter(savegameFilter);
+    OpenDialog->setFilterIndex(2);
+    OpenDialog->setOptions(ofPathMustExist | ofFileMustExist | ofShareAware | ofEnableSizing);
+
+    SaveDialog = new TSaveDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setFilter(savegameFilter);
+    SaveDialog->setFilterIndex(1);
+    SaveDialog->setDefaultExt(QStringLiteral("ess"));
+    SaveDialog->setOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofShareAware |
+                           ofNoReadOnlyReturn | ofEnableSizing);
+}
+
+void TMain::setTabOrders()
+{
+    // The Tab key stops only at the buttons and the preset; the displays are in the order too,
+    // for a click puts the focus into them.
+    QWidget *const order[] = {CloseButton, ebOpen,   OpenButton, ebSave,    SaveButton, FixMeButton,
+                              heByte,      he4Bytes, feBytes,    heAddress, hePreset,   ebStatus};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    CloseButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TMain::connectHandlers()
+{
+    connect(OpenButton, &TBitBtn::OnClick, this, guarded([this] { OpenButtonClick(OpenButton); }));
+    connect(SaveButton, &TBitBtn::OnClick, this, guarded([this] { SaveButtonClick(SaveButton); }));
+    connect(CloseButton, &TBitBtn::OnClick, this,
+            guarded([this] { CloseButtonClick(CloseButton); }));
+    connect(FixMeButton, &TBitBtn::OnClick, this,
+            guarded([this] { FixMeButtonClick(FixMeButton); }));
+}
+
+void TMain::FormCreate(QObject *)
+{
+    FSaveSize = 0;
+    FSaveData = std::make_unique<TMemoryStream>();
+
+    if (FArguments.size() < 2)
+        return;
+    const QString &argument = FArguments.at(1);
+    if (!QFileInfo(argument).isFile())
+        return;
+    FSaveFolder = ExtractFilePath(argument);
+    ebOpen->setText(argument);
+    ebSave->setText(FSaveFolder + outputPrefix + ExtractFileName(argument));
+    SaveButton->setEnabled(true);
+    LoadSavegame();
+}
+
+void TMain::FormDestroy(QObject *)
+{
+    FSaveData.reset();
+}
+
+void TMain::OpenButtonClick(QObject *)
+{
+    FSaveData->Clear();
+    SaveButton->setEnabled(false);
+    FixMeButton->setEnabled(false);
+    ebStatus->clear();
+    OpenDialog->setFileName(QString());
+    if (!OpenDialog->Execute())
+        return;
+
+    const QString chosen = OpenDialog->FileName();
+    FSaveFolder = ExtractFilePath(chosen);
+    const QString name = ExtractFileName(chosen);
+    ebOpen->setText(FSaveFolder + name);
+    ebSave->setText(FSaveFolder + outputPrefix + name);
+    SaveButton->setEnabled(true);
+    LoadSavegame();
+}
+
+void TMain::SaveButtonClick(QObject *)
+{
+    SaveDialog->setFileName(ebSave->text());
+    if (SaveDialog->Execute())
+        ebSave->setText(SaveDialog->FileName());
+}
+
+void TMain::CloseButtonClick(QObject *)
+{
+    close();
+}
+
+void TMain::FixMeButtonClick(QObject *)
+{
+    ::FixMeButtonClick(*this);
+}
+
+void TMain::LoadSavegame()
+{
+    ::LoadSavegame(*this);
+}
+
+TMemoryStream &TMain::saveData()
+{
+    return *FSaveData;
+}
+
+qint32 TMain::saveSize() const
+{
+    return FSaveSize;
+}
+
+void TMain::setSaveSize(qint32 size)
+{
+    FSaveSize = size;
+}
+
+QString TMain::openPath() const
+{
+    return ebOpen->text();
+}
+
+QString TMain::savePath() const
+{
+    return ebSave->text();
+}
+
+void TMain::setStatus(const QString &text)
+{
+    ebStatus->setText(text);
+}
+
+void TMain::setFixMeEnabled(bool enabled)
+{
+    FixMeButton->setEnabled(enabled);
+}
+
+void TMain::setSaveEnabled(bool enabled)
+{
+    SaveButton->setEnabled(enabled);
+}
+
+qint32 TMain::preset() const
+{
+    return hePreset->Value();
+}
+
+qint32 TMain::address() const
+{
+    return heAddress->Value();
+}
+
+void TMain::setAddress(qint32 value)
+{
+    heAddress->setValue(value);
+}
+
+qint32 TMain::byteValue() const
+{
+    return heByte->Value();
+}
+
+void TMain::setByteValue(qint32 value)
+{
+    heByte->setValue(value);
+}
+
+qint32 TMain::fourBytes() const
+{
+    return he4Bytes->Value();
+}
+
+void TMain::setFourBytes(qint32 value)
+{
+    he4Bytes->setValue(value);
+}
+
+void TMain::setFloatValue(double value)
+{
+    feBytes->setValue(value);
+}
+
+void TMain::messageBeep(quint32 sound)
+{
+    MessageBeep(sound);
+}
+
+bool TMain::showMessage(const QString &text, const QString &title)
+{
+    return MessageBox(text, title, MB_OK) == IDOK;
+}

@@ -1,0 +1,21 @@
+#include "toolkit/application.h"
+#include "ui/quelsa.h"
+
+// Qt
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
+    TApplication::setIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
+    TApplication::setTitle(QStringLiteral("Tandrel"));
+
+    // The window's creation handler runs in its constructor, so a start-up load and its boxes
+    // come before the window is shown.
+    TMain Main(QCoreApplication::arguments());
+    Main.show();
+    application.exec();
+    return 0;
+}
