@@ -201,7 +201,7 @@ void TMain::createValueRow()
 
 void TMain::createLabels()
 {
-    struct LabelSpec
+    struct LabelPlace
     {
         QLabel *TMain::*field;
         const char *name;
@@ -209,7 +209,7 @@ void TMain::createLabels()
         int left;
         int top;
     };
-    static const LabelSpec labels[] = {
+    static const LabelPlace labels[] = {
         {&TMain::Label3, "Label3", QT_TR_NOOP("Filename:"), 88, 4},
         {&TMain::Label4, "Label4", QT_TR_NOOP("Status:"), 40, 80},
         {&TMain::Label1, "Label1", QT_TR_NOOP("First byte 49 and higher = stuck animation"), 280,
@@ -221,12 +221,12 @@ void TMain::createLabels()
         {&TMain::Label6, "Label6", QT_TR_NOOP("4 Bytes:"), 272, 106},
         {&TMain::Label5, "Label5", QT_TR_NOOP("Float:"), 368, 106},
     };
-    for (const LabelSpec &spec : labels) {
-        QLabel *label = createLabel(this, QLatin1String(spec.name), tr(spec.caption));
+    for (const LabelPlace &entry : labels) {
+        QLabel *label = createLabel(this, QLatin1String(entry.name), tr(entry.caption));
         // Labels size themselves to their text.
         label->adjustSize();
-        label->move(qRound(spec.left * FScale), qRound(spec.top * FScale));
-        this->*spec.field = label;
+        label->move(qRound(entry.left * FScale), qRound(entry.top * FScale));
+        this->*entry.field = label;
     }
 }
 

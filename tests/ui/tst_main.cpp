@@ -2,9 +2,11 @@
 #include "tests/fixtures/savegamebuilder.h"
 #include "toolkit/application.h"
 #include "toolkit/bitbtn.h"
+#include "toolkit/messagebeep.h"
 #include "ui/quelsa.h"
 
 // Qt
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -672,11 +674,23 @@ void TestMain::readOnlyDisplaysOnlyBeep()
 {
     const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
     start({path});
+    int beeps = 0;
+    setBeepObserver([&beeps](quint32) { ++beeps; });
+
     auto *byte = control<QLineEdit>("heByte");
-    byte->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(byte, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), byte);
     QTest::keyClick(byte, Qt::Key_Up);
+    QTest::keyClick(byte, Qt::Key_Down);
     QTest::keyClicks(byte, QStringLiteral("12"));
+    setBeepObserver({});
     QCOMPARE(byte->text(), QStringLiteral("49"));
+    QCOMPARE(beeps, 2);
+
+    // The text can still be selected and copied.
+    byte->selectAll();
+    byte->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("49"));
 }
 
 QTEST_MAIN(TestMain)
