@@ -1,5 +1,6 @@
 #include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/testfiles.h"
 
 // Qt
 #include <QDir>
@@ -8,18 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray patched(const TSavegameBuilder &save, char byte)
 {

@@ -1,5 +1,6 @@
 #include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/testfiles.h"
 #include "toolkit/formatsettings.h"
 #include "ui/quelsa.h"
 
@@ -50,10 +51,7 @@ void TestWindowAgreement::inspectShowsWhatTheWindowShows()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(image), image.size());
-    file.close();
+    QVERIFY(writeFile(path, image));
 
     const TTandrelRun run = runTandrel({QStringLiteral("inspect"), path});
     QCOMPARE(run.outLines().size(), 1);

@@ -3,6 +3,7 @@
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/savegamebuilder.h"
+#include "tests/fixtures/testfiles.h"
 #include "toolkit/errors.h"
 
 // Qt
@@ -15,12 +16,6 @@
 #include <bit>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A savegame whose block ends in the four bytes given, followed by trailing bytes.
 TSavegameBuilder savegame(const QByteArray &fourBytes, int trailing = 60)

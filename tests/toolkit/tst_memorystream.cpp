@@ -1,4 +1,5 @@
 #include "tests/fixtures/filesizelimit.h"
+#include "tests/fixtures/testfiles.h"
 #include "toolkit/errors.h"
 #include "toolkit/memorystream.h"
 
@@ -8,18 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 QByteArray pattern(int size)
 {

@@ -1,5 +1,6 @@
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamebuilder.h"
+#include "tests/fixtures/testfiles.h"
 #include "toolkit/application.h"
 #include "toolkit/bitbtn.h"
 #include "toolkit/messagebeep.h"
@@ -31,12 +32,6 @@ TSavegameBuilder stuckSavegame()
         .block(QByteArray("\x11\x22\x00\x00\x00\x49", 6))
         .filler(20);
     return save;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString hex(qint64 value)
