@@ -64,13 +64,25 @@ void TMemoryStream::LoadFromFile(const QString &path)
     if (file.size() > MaxSize)
         throw tooLargeError(path);
 
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TFileReadError(
-            QStringLiteral("Cannot read file %1: %2").arg(nativePath(path), file.errorString()));
-    // A file that grew while it was read must not slip past the limit either.
-    if (data.size() > MaxSize)
-        throw tooLargeError(path);
+    // Read in pieces up to one byte past the limit: a file that grows while it is read, or one
+    // that reports no size at all (a device, a pipe), must not fill the memory first.
+    constexpr qint64 pieceSize = 1 << 20;
+    QByteArray data;
+    data.reserve(qsizetype(std::min<qint64>(file.size(), MaxSize) + pieceSize));
+    for (;;) {
+        const qint64 wanted = std::min(pieceSize, MaxSize + 1 - data.size());
+        const qsizetype start = data.size();
+        data.resize(start + qsizetype(wanted));
+        const qint64 delivered = file.read(data.data() + start, wanted);
+        if (delivered < 0)
+            throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
+                                     .arg(nativePath(path), file.errorString()));
+        data.resize(start + qsizetype(delivered));
+        if (data.size() > MaxSize)
+            throw tooLargeError(path);
+        if (delivered == 0)
+            break;
+    }
     FData.swap(data);
     FPosition = 0;
 }

@@ -29,6 +29,7 @@ private slots:
     void readDeliversOnlyBytesInsideTheImage();
     void loadReplacesContentsAndRewinds();
     void loadOfMissingFileNamesThePath();
+    void loadOfEndlessDeviceStopsAtTheLimit();
     void saveReplacesAnExistingFile();
     void saveIntoMissingFolderFails();
     void saveCutShortKeepsThePath_data();
@@ -92,6 +93,21 @@ void TestMemoryStream::loadOfMissingFileNamesThePath()
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
         QCOMPARE(error.message(), "Cannot open file " + path);
+    }
+    QCOMPARE(stream.Size(), 4);
+}
+
+void TestMemoryStream::loadOfEndlessDeviceStopsAtTheLimit()
+{
+    // A device reports no size, so only the bytes read can tell that it is too large.
+    TMemoryStream stream;
+    stream.Write("kept", 4);
+    try {
+        stream.LoadFromFile(QStringLiteral("/dev/zero"));
+        QFAIL("no error raised");
+    } catch (const TFileOpenError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Cannot open file /dev/zero: it is larger than 2147483647 bytes"));
     }
     QCOMPARE(stream.Size(), 4);
 }
