@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "toolkit/filesizesignal.h"
 
 // Qt
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    survivePastFileSizeLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));

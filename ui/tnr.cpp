@@ -1,4 +1,5 @@
 #include "toolkit/application.h"
+#include "toolkit/filesizesignal.h"
 #include "ui/quelsa.h"
 
 // Qt
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    survivePastFileSizeLimit();
     TApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));

@@ -20,3 +20,7 @@ struct TTandrelRun
 // machine. A run that does not finish normally gives exit code -1.
 TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirectory = QString(),
                        const QString &locale = QStringLiteral("C"));
+
+// The same in the C locale, with the files that tandrel writes limited to limit bytes each
+// (RLIMIT_FSIZE), as on a disk that is nearly full.
+TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit);

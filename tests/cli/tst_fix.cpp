@@ -44,6 +44,7 @@ private slots:
     void writesNoCopyOfAnUnfixableFile_data();
     void writesNoCopyOfAnUnfixableFile();
     void goesOnAfterABadFile();
+    void goesOnPastTheFileSizeLimit();
 };
 
 void TestFix::writesTheRepairedCopyBesideTheSavegame()
@@ -296,6 +297,26 @@ void TestFix::goesOnAfterABadFile()
     QVERIFY(lines[2].startsWith(last + QStringLiteral(": Write success;")));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(filesIn(dir), QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
+}
+
+void TestFix::goesOnPastTheFileSizeLimit()
+{
+    // A write beyond the limit must fail that copy only: the limit's signal would otherwise end
+    // the program before it reports anything.
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.ess"));
+    const QString small = dir.filePath(QStringLiteral("small.ess"));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").filler(20000).writeTo(large));
+    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(small));
+
+    const TTandrelRun run =
+        runTandrelWithFileSizeLimit({QStringLiteral("fix"), large, small}, 4096);
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(large + QStringLiteral(": Write failed (")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(small + QStringLiteral(": Write success;")), qPrintable(lines[1]));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(filesIn(dir), QStringList({"TNR_small.ess", "large.ess", "small.ess"}));
 }
 
 QTEST_GUILESS_MAIN(TestFix)
