@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -29,6 +30,26 @@ void propose(QFileDialog &dialog, const QString &fileName)
     if (QFileInfo(info.absolutePath()).isDir())
         dialog.setDirectory(info.absolutePath());
     dialog.selectFile(info.fileName());
+}
+
+// The path with the default extension given to a file name that has none.
+QString withDefaultExt(const QString &path, const QString &extension)
+{
+    const QFileInfo info(path);
+    if (extension.isEmpty() || info.isDir() || info.fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+bool confirmReplace(QWidget *parent, const QString &title, const QString &path)
+{
+    QMessageBox box(QMessageBox::Warning, title,
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                        .arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace
@@ -61,12 +82,19 @@ bool TFileDialog::Execute()
         dialog.setNameFilters(nameFilters);
         dialog.selectNameFilter(nameFilters.value(FFilterIndex - 1, nameFilters.first()));
     }
-    dialog.setDefaultSuffix(FDefaultExt);
     propose(dialog, FFileName);
 
+    // The extension is given here rather than by the dialog: the platform's own dialog asks
+    // whether to replace a file only for the name as typed, so a file that only the extension
+    // names would be replaced without a question.
     while (dialog.exec() == QDialog::Accepted) {
-        const QString path = dialog.selectedFiles().value(0);
-        if (!dialog.usesWidgets() && dialog.refuses(path, parent))
+        const QString chosen = dialog.selectedFiles().value(0);
+        const QString path = withDefaultExt(chosen, FDefaultExt);
+        const bool extended = path != chosen;
+        if (extended && FOptions.testFlag(ofOverwritePrompt) && QFileInfo::exists(path) &&
+            !confirmReplace(parent, dialog.windowTitle(), path))
+            continue;
+        if ((extended || !dialog.usesWidgets()) && dialog.refuses(path, parent))
             continue;
         FFileName = QDir::toNativeSeparators(path);
         if (const int index = indexOf(entries, dialog.selectedNameFilter()); index > 0)

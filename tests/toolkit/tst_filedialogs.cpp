@@ -102,6 +102,8 @@ private slots:
     void openRefusesAMissingFile();
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
+    void saveAsksBeforeTheExtensionNamesAFile_data();
+    void saveAsksBeforeTheExtensionNamesAFile();
     void saveRefusesWhatCannotBeWritten_data();
     void saveRefusesWhatCannotBeWritten();
 
@@ -295,6 +297,45 @@ void TestFileDialogs::saveAsksBeforeReplacing()
     QVERIFY2(question.text.contains(QStringLiteral("Save 12.ess")), qPrintable(question.text));
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(stayedOpen, !replaced);
+    if (replaced)
+        QCOMPARE(dialog->FileName(), existing);
+}
+
+void TestFileDialogs::saveAsksBeforeTheExtensionNamesAFile_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+
+    QTest::newRow("yes replaces") << QMessageBox::Yes;
+    QTest::newRow("no shows the dialog again") << QMessageBox::No;
+}
+
+// "Save 12" names no file, but "Save 12.ess", which the extension makes of it, does.
+void TestFileDialogs::saveAsksBeforeTheExtensionNamesAFile()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+
+    auto dialog = dialogOf(Kind::Save);
+    const QString existing = FDir.filePath(QStringLiteral("Save 12.ess"));
+    QString question;
+    bool shownAgain = false;
+    whenModal<QFileDialog>([&](QFileDialog *fileDialog) {
+        whenModal<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            if (answer == QMessageBox::No) {
+                whenModal<QFileDialog>([&](QFileDialog *again) {
+                    shownAgain = true;
+                    again->reject();
+                });
+            }
+            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        });
+        typeAndEnter(fileDialog, FDir.filePath(QStringLiteral("Save 12")));
+    });
+
+    const bool replaced = answer == QMessageBox::Yes;
+    QCOMPARE(dialog->Execute(), replaced);
+    QVERIFY2(question.contains(QStringLiteral("Save 12.ess")), qPrintable(question));
+    QCOMPARE(shownAgain, !replaced);
     if (replaced)
         QCOMPARE(dialog->FileName(), existing);
 }
