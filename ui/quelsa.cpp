@@ -14,7 +14,6 @@
 #include "toolkit/savedialog.h"
 
 // Qt
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>

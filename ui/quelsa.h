@@ -52,7 +52,6 @@ private:
     void setTabOrders();
     void connectHandlers();
     void place(QWidget *control, int left, int top, int width, int height) const;
-    void showChosenSavegame(const QString &path);
 
     // TSavegameFrontEnd
     TMemoryStream &saveData() override;
