@@ -176,27 +176,29 @@ void TestSpinEdit::buttonHalvesCallTheVirtualSteps()
 void TestSpinEdit::pairSitsInTheRightEndWithTheTextLeftOfIt_data()
 {
     QTest::addColumn<bool>("frame");
+    QTest::addColumn<QRect>("pair");
 
-    QTest::newRow("framed") << true;
-    QTest::newRow("frameless") << false;
+    // A 90x30 control. The sunken border counts two pixels on every side: the pair stands at
+    // the top of the client area and keeps one pixel of it free on the right and at the bottom.
+    QTest::newRow("framed") << true << QRect(72, 2, 15, 25);
+    QTest::newRow("frameless") << false << QRect(75, 1, 15, 27);
 }
 
 void TestSpinEdit::pairSitsInTheRightEndWithTheTextLeftOfIt()
 {
     QFETCH(bool, frame);
+    QFETCH(QRect, pair);
 
-    FEdit->setFrame(frame);
+    // The pair follows a change of the frame as well as one of the size.
+    FEdit->setFrame(!frame);
     FEdit->resize(90, 30);
+    FEdit->setFrame(frame);
     FEdit->setText("1234567890ABCDEF1234567890");
     FEdit->end(false);
     // The edit scrolls its text to the caret when it paints.
     FEdit->repaint();
 
-    const QRect pair = FEdit->Button()->geometry();
-    QCOMPARE(pair.width(), TSpinEdit::ButtonWidth);
-    QVERIFY(FEdit->rect().contains(pair));
-    QVERIFY(pair.right() >= FEdit->width() - 3);
-    QVERIFY(pair.height() >= FEdit->height() - 6);
+    QCOMPARE(FEdit->Button()->geometry(), pair);
     const QRect caret = FEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY2(caret.center().x() < pair.left(), qPrintable(QString::number(caret.center().x())));
 }
