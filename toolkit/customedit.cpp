@@ -77,6 +77,15 @@ std::unique_ptr<QKeyEvent> keyEventForChar(TKeyChar key)
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
 }
 
+// Keys with which the line edit moves text to the clipboard and deletes it. Besides Cut, the
+// X11 keyboard scheme binds Ctrl+K (delete to the end of the line) and Ctrl+U (delete the whole
+// line), both of which copy what they delete.
+bool isCutKey(const QKeyEvent &event)
+{
+    return event.matches(QKeySequence::Cut) || event.matches(QKeySequence::DeleteEndOfLine) ||
+           event.matches(QKeySequence::DeleteCompleteLine);
+}
+
 // A popup menu or another window taking the focus does not move it between controls.
 bool isWindowSwitch(Qt::FocusReason reason)
 {
@@ -238,8 +247,7 @@ void TCustomEdit::typeChar(char16_t code, QKeyEvent *original)
 
 void TCustomEdit::passKey(QKeyEvent *event)
 {
-    if ((event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) &&
-        !pasteAndCutAllowed()) {
+    if ((event->matches(QKeySequence::Paste) || isCutKey(*event)) && !pasteAndCutAllowed()) {
         event->accept();
         return;
     }
