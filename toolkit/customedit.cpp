@@ -14,6 +14,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 // C++
 #include <algorithm>
 #include <memory>
@@ -185,6 +187,12 @@ int TCustomEdit::minimumHeightForFont() const
 bool TCustomEdit::event(QEvent *event)
 {
     const bool handled = QLineEdit::event(event);
+    // After the line edit's own handling, which moves the caret to a middle press and would so
+    // undo the select-all.
+    if (FMouseEntryPending && (event->type() == QEvent::MouseButtonPress ||
+                               event->type() == QEvent::MouseButtonDblClick ||
+                               event->type() == QEvent::MouseButtonRelease))
+        completeMouseEntry(static_cast<QMouseEvent *>(event)->button());
     if (FKeepsMinimumHeight &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange))
         setMinimumHeight(minimumHeightForFont());
@@ -262,21 +270,39 @@ void TCustomEdit::focusInEvent(QFocusEvent *event)
         return;
     }
     FEntered = true;
-    if (FAutoSelect && reason != Qt::MouseFocusReason)
-        selectAll();
     if (reason == Qt::MouseFocusReason) {
+        // Qt gives the focus before it delivers the press, and the focus event does not tell
+        // the button; the press that follows completes the entry. Should it not arrive here
+        // (a child took it), the entry completes as soon as control returns to the event loop.
         QLineEdit::focusInEvent(event);
-    } else {
-        // The line edit would select everything by itself when tabbed into; here AutoSelect
-        // decides, so the line edit sees a neutral reason.
-        QFocusEvent neutral(QEvent::FocusIn, Qt::OtherFocusReason);
-        QLineEdit::focusInEvent(&neutral);
+        FMouseEntryPending = true;
+        QTimer::singleShot(0, this, [this] { completeMouseEntry(Qt::NoButton); });
+        return;
     }
+    if (FAutoSelect)
+        selectAll();
+    // The line edit would select everything by itself when tabbed into; here AutoSelect
+    // decides, so the line edit sees a neutral reason.
+    QFocusEvent neutral(QEvent::FocusIn, Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&neutral);
+    focusEntered();
+}
+
+void TCustomEdit::completeMouseEntry(Qt::MouseButton button)
+{
+    if (!FMouseEntryPending)
+        return;
+    FMouseEntryPending = false;
+    // Only a left press into the edit places the caret instead of selecting.
+    if (FAutoSelect && button != Qt::LeftButton)
+        selectAll();
     focusEntered();
 }
 
 void TCustomEdit::focusOutEvent(QFocusEvent *event)
 {
+    // OnEnter comes before OnExit even when the focus leaves before the entry completes.
+    completeMouseEntry(Qt::NoButton);
     QLineEdit::focusOutEvent(event);
     if (!FEntered || isWindowSwitch(event->reason()))
         return;
