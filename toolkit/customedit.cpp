@@ -14,6 +14,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 // C++
 #include <algorithm>
 #include <memory>
@@ -75,6 +77,15 @@ std::unique_ptr<QKeyEvent> keyEventForChar(TKeyChar key)
     if (isControlChar(key))
         return nullptr;
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+}
+
+// Keys with which the line edit moves text to the clipboard and deletes it. Besides Cut, the
+// X11 keyboard scheme binds Ctrl+K (delete to the end of the line) and Ctrl+U (delete the whole
+// line), both of which copy what they delete.
+bool isCutKey(const QKeyEvent &event)
+{
+    return event.matches(QKeySequence::Cut) || event.matches(QKeySequence::DeleteEndOfLine) ||
+           event.matches(QKeySequence::DeleteCompleteLine);
 }
 
 // A popup menu or another window taking the focus does not move it between controls.
@@ -176,6 +187,12 @@ int TCustomEdit::minimumHeightForFont() const
 bool TCustomEdit::event(QEvent *event)
 {
     const bool handled = QLineEdit::event(event);
+    // After the line edit's own handling, which moves the caret to a middle press and would so
+    // undo the select-all.
+    if (FMouseEntryPending && (event->type() == QEvent::MouseButtonPress ||
+                               event->type() == QEvent::MouseButtonDblClick ||
+                               event->type() == QEvent::MouseButtonRelease))
+        completeMouseEntry(static_cast<QMouseEvent *>(event)->button());
     if (FKeepsMinimumHeight &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange))
         setMinimumHeight(minimumHeightForFont());
@@ -238,8 +255,7 @@ void TCustomEdit::typeChar(char16_t code, QKeyEvent *original)
 
 void TCustomEdit::passKey(QKeyEvent *event)
 {
-    if ((event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) &&
-        !pasteAndCutAllowed()) {
+    if ((event->matches(QKeySequence::Paste) || isCutKey(*event)) && !pasteAndCutAllowed()) {
         event->accept();
         return;
     }
@@ -254,21 +270,39 @@ void TCustomEdit::focusInEvent(QFocusEvent *event)
         return;
     }
     FEntered = true;
-    if (FAutoSelect && reason != Qt::MouseFocusReason)
-        selectAll();
     if (reason == Qt::MouseFocusReason) {
+        // Qt gives the focus before it delivers the press, and the focus event does not tell
+        // the button; the press that follows completes the entry. Should it not arrive here
+        // (a child took it), the entry completes as soon as control returns to the event loop.
         QLineEdit::focusInEvent(event);
-    } else {
-        // The line edit would select everything by itself when tabbed into; here AutoSelect
-        // decides, so the line edit sees a neutral reason.
-        QFocusEvent neutral(QEvent::FocusIn, Qt::OtherFocusReason);
-        QLineEdit::focusInEvent(&neutral);
+        FMouseEntryPending = true;
+        QTimer::singleShot(0, this, [this] { completeMouseEntry(Qt::NoButton); });
+        return;
     }
+    if (FAutoSelect)
+        selectAll();
+    // The line edit would select everything by itself when tabbed into; here AutoSelect
+    // decides, so the line edit sees a neutral reason.
+    QFocusEvent neutral(QEvent::FocusIn, Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&neutral);
+    focusEntered();
+}
+
+void TCustomEdit::completeMouseEntry(Qt::MouseButton button)
+{
+    if (!FMouseEntryPending)
+        return;
+    FMouseEntryPending = false;
+    // Only a left press into the edit places the caret instead of selecting.
+    if (FAutoSelect && button != Qt::LeftButton)
+        selectAll();
     focusEntered();
 }
 
 void TCustomEdit::focusOutEvent(QFocusEvent *event)
 {
+    // OnEnter comes before OnExit even when the focus leaves before the entry completes.
+    completeMouseEntry(Qt::NoButton);
     QLineEdit::focusOutEvent(event);
     if (!FEntered || isWindowSwitch(event->reason()))
         return;

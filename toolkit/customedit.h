@@ -24,7 +24,8 @@ class TMaxLengthValidator;
 // otherwise they are ignored without a sound. Copying is never blocked.
 //
 // OnEnter and OnExit fire when the focus moves between controls; a popup menu or a change of
-// the active window leaves the control entered.
+// the active window leaves the control entered. When a mouse press brings the focus, OnEnter
+// fires once the edit has handled that press.
 class TCustomEdit : public QLineEdit
 {
     Q_OBJECT
@@ -39,7 +40,8 @@ public:
     int MaxLength() const;
     void setMaxLength(int length);
 
-    // Whether the whole text is selected when the focus comes from the keyboard or the program.
+    // Whether the whole text is selected when the control gains the focus other than by a
+    // left-button press on the edit itself.
     bool AutoSelect() const { return FAutoSelect; }
     void setAutoSelect(bool autoSelect) { FAutoSelect = autoSelect; }
 
@@ -94,12 +96,16 @@ protected:
 
 private:
     void typeChar(char16_t code, QKeyEvent *original);
+    // Selects all unless the focus came from a left press on the edit, then fires OnEnter.
+    void completeMouseEntry(Qt::MouseButton button);
     void passKey(QKeyEvent *event);
     QMenu *createContextMenu();
 
     TMaxLengthValidator *FMaxLength = nullptr;
     bool FAutoSelect = true;
     bool FEntered = false;
+    // The focus came from the mouse and the press that brought it has not been seen yet.
+    bool FMouseEntryPending = false;
     bool FKeepsMinimumHeight = false;
     TKeyEvent FOnKeyDown;
     TKeyPressEvent FOnKeyPress;

@@ -8,7 +8,15 @@
 
 TSpinButton::TSpinButton(QWidget *parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // On a press Qt focuses the first widget that takes click focus, going up from the pressed
+    // one. Above the pair that is the edit it sits in, which would so be focused as though it
+    // had been clicked itself, tab stop or not. The pair ends that search by taking click focus
+    // on behalf of a window that is never shown, where the focus changes nothing; the press
+    // handler alone decides whether the focus control gets the focus.
+    auto *focusSink = new QWidget(this, Qt::Window);
+    focusSink->setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(focusSink);
+    setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ArrowCursor);
 }
 

@@ -15,7 +15,8 @@
 // edge, steps down. A half steps when the left button is released over it. Held down, it
 // repeats its step 400 ms after the press and then every 100 ms while the pointer stays on it.
 // A left press first moves the focus into the focus control when that control has a tab stop,
-// can take the focus and lacks it.
+// can take the focus and lacks it; no press on the pair moves the focus otherwise, not even
+// into the widget that holds the pair.
 class TSpinButton : public QWidget
 {
     Q_OBJECT

@@ -29,6 +29,10 @@ public:
 
     TSpinButton *Button() const { return FButton; }
 
+    // Whether the control has its sunken border; the pair and the text area move with it.
+    // Hides QLineEdit::setFrame, which must not be used on this control.
+    void setFrame(bool frame);
+
     // Asked by the key-press handling for each typed character; a refused one is dropped with
     // the system beep.
     virtual bool AcceptsChar(TKeyChar key) const = 0;
@@ -43,6 +47,7 @@ protected:
     void KeyPress(TKeyChar &key) override;
     bool pasteAndCutAllowed() const override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void placeButton();

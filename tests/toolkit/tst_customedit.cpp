@@ -227,6 +227,11 @@ void TestCustomEdit::autoSelectDependsOnWhereFocusComesFrom_data()
     QTest::newRow("Tab selects all") << "tab" << true << "1234";
     QTest::newRow("program selects all") << "program" << true << "1234";
     QTest::newRow("click selects nothing") << "click" << true << "";
+    QTest::newRow("right click selects all") << "right click" << true << "1234";
+    QTest::newRow("middle click selects all") << "middle click" << true << "1234";
+    // As when a child of the edit takes the press that focused it.
+    QTest::newRow("mouse focus whose press goes elsewhere selects all")
+        << "mouse focus" << true << "1234";
     QTest::newRow("Tab without AutoSelect selects nothing") << "tab" << false << "";
 }
 
@@ -248,12 +253,18 @@ void TestCustomEdit::autoSelectDependsOnWhereFocusComesFrom()
         QTest::keyClick(w.before, Qt::Key_Tab);
     else if (way == "program")
         w.edit->setFocus();
-    else
+    else if (way == "mouse focus")
+        w.edit->setFocus(Qt::MouseFocusReason);
+    else if (way == "click")
         QTest::mouseClick(w.edit, Qt::LeftButton, {}, QPoint(5, w.edit->height() / 2));
+    else
+        QTest::mouseClick(w.edit, way == "right click" ? Qt::RightButton : Qt::MiddleButton, {},
+                          QPoint(5, w.edit->height() / 2));
 
     QVERIFY(w.edit->hasFocus());
+    // Without a press of its own the edit completes the entry in the event loop.
+    QTRY_COMPARE(selectedOnEnter, selected);
     QCOMPARE(w.edit->selectedText(), selected);
-    QCOMPARE(selectedOnEnter, selected);
 }
 
 void TestCustomEdit::popupMenuAndWindowSwitchAreNoEnterOrExit()

@@ -1,9 +1,28 @@
 #include "toolkit/customedit.h"
 #include "toolkit/spinbutton.h"
+#include "toolkit/spinedit.h"
 
 // Qt
 #include <QElapsedTimer>
 #include <QTest>
+
+namespace {
+
+// A spin edit whose steps go to a list.
+class TLoggingSpinEdit : public TSpinEdit
+{
+public:
+    TLoggingSpinEdit(QStringList &steps, QWidget *parent) : TSpinEdit(parent), FSteps(steps) {}
+
+    bool AcceptsChar(TKeyChar) const override { return true; }
+    void StepUp(QObject *) override { FSteps << "up"; }
+    void StepDown(QObject *) override { FSteps << "down"; }
+
+private:
+    QStringList &FSteps;
+};
+
+} // namespace
 
 class TestSpinButton : public QObject
 {
@@ -25,13 +44,14 @@ private:
     QLineEdit *FOther = nullptr;
     TCustomEdit *FEdit = nullptr;
     TSpinButton *FButton = nullptr;
+    TSpinEdit *FSpinEdit = nullptr;
     QStringList FSteps;
 };
 
 void TestSpinButton::init()
 {
     FWindow = new QWidget;
-    FWindow->resize(120, 60);
+    FWindow->resize(120, 90);
     FOther = new QLineEdit(FWindow);
     FOther->setGeometry(0, 30, 80, 22);
     FEdit = new TCustomEdit(FWindow);
@@ -45,6 +65,9 @@ void TestSpinButton::init()
         FSteps << "up";
     });
     FButton->setOnDownClick([this](QObject *) { FSteps << "down"; });
+    // A pair inside the edit it steps, as a spin edit holds it.
+    FSpinEdit = new TLoggingSpinEdit(FSteps, FWindow);
+    FSpinEdit->setGeometry(0, 60, 80, 22);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
     FOther->setFocus();
@@ -124,29 +147,42 @@ void TestSpinButton::heldPressRepeatsUntilReleased()
 
 void TestSpinButton::leftPressMovesFocusIntoTheEdit_data()
 {
+    QTest::addColumn<bool>("pairInsideTheEdit");
     QTest::addColumn<bool>("tabStop");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("focused");
 
-    QTest::newRow("edit with tab stop takes the focus") << true << Qt::LeftButton << true;
-    QTest::newRow("edit without tab stop stays unfocused") << false << Qt::LeftButton << false;
-    QTest::newRow("right button moves no focus") << true << Qt::RightButton << false;
+    QTest::newRow("edit with tab stop takes the focus") << false << true << Qt::LeftButton << true;
+    QTest::newRow("edit without tab stop stays unfocused")
+        << false << false << Qt::LeftButton << false;
+    QTest::newRow("right button moves no focus") << false << true << Qt::RightButton << false;
+    QTest::newRow("own pair focuses its edit with tab stop")
+        << true << true << Qt::LeftButton << true;
+    QTest::newRow("own pair leaves its edit without tab stop unfocused")
+        << true << false << Qt::LeftButton << false;
+    QTest::newRow("right button on its own pair moves no focus")
+        << true << true << Qt::RightButton << false;
 }
 
 void TestSpinButton::leftPressMovesFocusIntoTheEdit()
 {
+    QFETCH(bool, pairInsideTheEdit);
     QFETCH(bool, tabStop);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, focused);
 
-    FEdit->setTabStop(tabStop);
-    FEdit->setText("12");
-    QTest::mousePress(FButton, button, {}, QPoint(7, 2));
+    TCustomEdit *edit = pairInsideTheEdit ? FSpinEdit : FEdit;
+    TSpinButton *pair = pairInsideTheEdit ? FSpinEdit->Button() : FButton;
+    edit->setTabStop(tabStop);
+    edit->setText("12");
+    QTest::mousePress(pair, button, {}, QPoint(7, 2));
 
-    QCOMPARE(FEdit->hasFocus(), focused);
+    QCOMPARE(edit->hasFocus(), focused);
+    QCOMPARE(FOther->hasFocus(), !focused);
     // The focus does not come from a click into the edit, so AutoSelect selects all.
-    QCOMPARE(FEdit->selectedText(), QString(focused ? "12" : ""));
-    QTest::mouseRelease(FButton, button, {}, QPoint(7, 2));
+    QCOMPARE(edit->selectedText(), QString(focused ? "12" : ""));
+    QTest::mouseRelease(pair, button, {}, QPoint(7, 2));
+    QCOMPARE(FSteps, button == Qt::LeftButton ? QStringList{"up"} : QStringList());
 }
 
 QTEST_MAIN(TestSpinButton)

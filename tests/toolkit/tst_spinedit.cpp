@@ -51,11 +51,21 @@ enum class TPath
     CtrlX,
     ShiftDelete,
     MenuCut,
+    CtrlK,
+    CtrlU,
 };
 
 bool isCut(TPath path)
 {
-    return path == TPath::CtrlX || path == TPath::ShiftDelete || path == TPath::MenuCut;
+    return path == TPath::CtrlX || path == TPath::ShiftDelete || path == TPath::MenuCut ||
+           path == TPath::CtrlK || path == TPath::CtrlU;
+}
+
+// Ctrl+K and Ctrl+U delete to the end of the line and the whole line, copying what they
+// delete, where the keyboard scheme binds them (X11 desktops).
+QKeySequence::StandardKey lineCut(TPath path)
+{
+    return path == TPath::CtrlK ? QKeySequence::DeleteEndOfLine : QKeySequence::DeleteCompleteLine;
 }
 
 void triggerMenuEntry(TSpinEdit *edit, const QString &entry)
@@ -176,27 +186,29 @@ void TestSpinEdit::buttonHalvesCallTheVirtualSteps()
 void TestSpinEdit::pairSitsInTheRightEndWithTheTextLeftOfIt_data()
 {
     QTest::addColumn<bool>("frame");
+    QTest::addColumn<QRect>("pair");
 
-    QTest::newRow("framed") << true;
-    QTest::newRow("frameless") << false;
+    // A 90x30 control. The sunken border counts two pixels on every side: the pair stands at
+    // the top of the client area and keeps one pixel of it free on the right and at the bottom.
+    QTest::newRow("framed") << true << QRect(72, 2, 15, 25);
+    QTest::newRow("frameless") << false << QRect(75, 1, 15, 27);
 }
 
 void TestSpinEdit::pairSitsInTheRightEndWithTheTextLeftOfIt()
 {
     QFETCH(bool, frame);
+    QFETCH(QRect, pair);
 
-    FEdit->setFrame(frame);
+    // The pair follows a change of the frame as well as one of the size.
+    FEdit->setFrame(!frame);
     FEdit->resize(90, 30);
+    FEdit->setFrame(frame);
     FEdit->setText("1234567890ABCDEF1234567890");
     FEdit->end(false);
     // The edit scrolls its text to the caret when it paints.
     FEdit->repaint();
 
-    const QRect pair = FEdit->Button()->geometry();
-    QCOMPARE(pair.width(), TSpinEdit::ButtonWidth);
-    QVERIFY(FEdit->rect().contains(pair));
-    QVERIFY(pair.right() >= FEdit->width() - 3);
-    QVERIFY(pair.height() >= FEdit->height() - 6);
+    QCOMPARE(FEdit->Button()->geometry(), pair);
     const QRect caret = FEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY2(caret.center().x() < pair.left(), qPrintable(QString::number(caret.center().x())));
 }
@@ -234,6 +246,8 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath_data()
         {TPath::CtrlX, "Ctrl+X"},
         {TPath::ShiftDelete, "Shift+Delete"},
         {TPath::MenuCut, "menu Cut"},
+        {TPath::CtrlK, "Ctrl+K"},
+        {TPath::CtrlU, "Ctrl+U"},
     };
     for (const auto &[path, name] : paths) {
         QTest::addRow("%s works in an editable control", name) << path << true << false;
@@ -251,12 +265,23 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath()
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (path == TPath::MiddleClick && !clipboard->supportsSelection())
         QSKIP("This platform has no selection to paste with the middle button");
+    const bool lineCutKey = path == TPath::CtrlK || path == TPath::CtrlU;
+    const bool lineCutBound =
+        lineCutKey && QKeySequence::keyBindings(lineCut(path))
+                          .contains(QKeySequence(path == TPath::CtrlK ? Qt::CTRL | Qt::Key_K
+                                                                      : Qt::CTRL | Qt::Key_U));
+    // Where the key is not bound it changes nothing, so only the rows that expect nothing to
+    // change can run there.
+    if (lineCutKey && !lineCutBound && editorEnabled && !readOnly)
+        QSKIP("This keyboard scheme does not bind the key");
 
     clipboard->setText("12");
     if (clipboard->supportsSelection())
         clipboard->setText("12", QClipboard::Selection);
     FEdit->setText("345");
-    if (isCut(path))
+    if (path == TPath::CtrlK)
+        FEdit->home(false);
+    else if (isCut(path))
         FEdit->selectAll();
     else
         FEdit->end(false);
@@ -287,6 +312,12 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath()
         break;
     case TPath::MenuCut:
         triggerMenuEntry(FEdit, QLineEdit::tr("Cu&t"));
+        break;
+    case TPath::CtrlK:
+        QTest::keyClick(FEdit, Qt::Key_K, Qt::ControlModifier);
+        break;
+    case TPath::CtrlU:
+        QTest::keyClick(FEdit, Qt::Key_U, Qt::ControlModifier);
         break;
     }
 
