@@ -128,7 +128,9 @@ void TestSpinButton::heldPressRepeatsUntilReleased()
     QTest::mousePress(FButton, Qt::LeftButton, {}, QPoint(7, 2));
     held.start();
     QTest::qWait(250);
-    QCOMPARE(FSteps.size(), 0);
+    // Only a machine that kept its time can say that no repeat came yet.
+    if (held.elapsed() < TSpinButton::FirstRepeatDelay)
+        QCOMPARE(FSteps.size(), 0);
 
     QTest::qWait(750);
     // The first repeat comes 400 ms after the press, then one every 100 ms; a slow machine
