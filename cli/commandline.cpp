@@ -46,6 +46,22 @@ void addCommandArguments(QCommandLineParser &parser, const QString &command,
                                  QStringLiteral("FILE..."));
 }
 
+// Parses one command's arguments into files. Returns the exit status when the run ends here,
+// for --help or a usage error; nothing when the command goes on.
+std::optional<int> parseCommand(QCommandLineParser &parser, const QCommandLineOption &help,
+                                const QStringList &arguments, const QString &command,
+                                QTextStream &out, QTextStream &err, QStringList &files)
+{
+    if (!parser.parse(arguments))
+        return usageError(err, parser.errorText());
+    if (parser.isSet(help))
+        return showHelp(parser, out);
+    files = parser.positionalArguments().mid(1);
+    if (files.isEmpty())
+        return usageError(err, QStringLiteral("%1 needs at least one FILE.").arg(command));
+    return std::nullopt;
+}
+
 // The preset as hePreset reads it: hexadecimal 00 to FF, leading zeros allowed.
 bool isValidPreset(const QString &text)
 {
@@ -62,14 +78,10 @@ int inspectCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     parser.addOptions({help, json});
     addCommandArguments(parser, QStringLiteral("inspect"),
                         QStringLiteral("Reports the located byte of each savegame."));
-    if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
-    if (parser.isSet(help))
-        return showHelp(parser, out);
-
-    const QStringList files = parser.positionalArguments().mid(1);
-    if (files.isEmpty())
-        return usageError(err, QStringLiteral("inspect needs at least one FILE."));
+    QStringList files;
+    if (const auto ended =
+            parseCommand(parser, help, arguments, QStringLiteral("inspect"), out, err, files))
+        return *ended;
     return runInspect(files, parser.isSet(json) ? TReportFormat::Json : TReportFormat::Plain, out);
 }
 
@@ -91,14 +103,10 @@ int fixCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     parser.addOptions({help, preset, output, force});
     addCommandArguments(parser, QStringLiteral("fix"),
                         QStringLiteral("Writes a repaired copy of each savegame."));
-    if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
-    if (parser.isSet(help))
-        return showHelp(parser, out);
-
-    const QStringList files = parser.positionalArguments().mid(1);
-    if (files.isEmpty())
-        return usageError(err, QStringLiteral("fix needs at least one FILE."));
+    QStringList files;
+    if (const auto ended =
+            parseCommand(parser, help, arguments, QStringLiteral("fix"), out, err, files))
+        return *ended;
     TFixOptions options;
     options.presetText = parser.value(preset);
     if (!isValidPreset(options.presetText))
