@@ -1,9 +1,10 @@
 #include "cli/clifrontend.h"
 
-#include "toolkit/floatconvert.h"
-#include "toolkit/formatsettings.h"
-#include "toolkit/hexconvert.h"
-#include "toolkit/numericrange.h"
+#include "core/displays.h"
+
+#include "toolkit/core/floatconvert.h"
+#include "toolkit/core/formatsettings.h"
+#include "toolkit/core/numericrange.h"
 
 // C++
 #include <cmath>
@@ -11,35 +12,12 @@
 
 namespace {
 
-// The ranges of the window's displays; MinValue equal to MaxValue means no range.
-struct THexRange
-{
-    qint32 min;
-    qint32 max;
-};
-
-constexpr THexRange presetRange{0, 255};
-constexpr THexRange addressRange{0, 2147483647};
-constexpr THexRange byteRange{0, 255};
-constexpr THexRange fourBytesRange{0, 0};
-
-// feBytes: no range, Precision 12 with its VSN, Digits at the default.
-constexpr double floatVsn = 1E-12;
-constexpr int floatPrecision = 12;
+// feBytes: no range, Digits at the default.
 constexpr int floatDigits = 3;
 
-QString writeHex(qint32 value, THexRange range)
-{
-    return intToHex(clampToRange(value, range.min, range.max));
-}
-
-// A text that is no hexadecimal number reads as MinValue, as in the hex spin edit.
-qint32 readHex(const QString &text, THexRange range)
-{
-    return hexToInt(text).value_or(range.min);
-}
-
 } // namespace
+
+using namespace Displays;
 
 TCliFrontEnd::TCliFrontEnd(QString openPath, QString savePath, QString presetText)
     : FOpenPath(std::move(openPath)), FSavePath(std::move(savePath)),
@@ -48,37 +26,37 @@ TCliFrontEnd::TCliFrontEnd(QString openPath, QString savePath, QString presetTex
 
 qint32 TCliFrontEnd::preset() const
 {
-    return readHex(FPresetText, presetRange);
+    return hexValue(FPresetText, PresetRange);
 }
 
 qint32 TCliFrontEnd::address() const
 {
-    return readHex(FAddressText, addressRange);
+    return hexValue(FAddressText, AddressRange);
 }
 
 void TCliFrontEnd::setAddress(qint32 value)
 {
-    FAddressText = writeHex(value, addressRange);
+    FAddressText = hexText(value, AddressRange);
 }
 
 qint32 TCliFrontEnd::byteValue() const
 {
-    return readHex(FByteText, byteRange);
+    return hexValue(FByteText, ByteRange);
 }
 
 void TCliFrontEnd::setByteValue(qint32 value)
 {
-    FByteText = writeHex(value, byteRange);
+    FByteText = hexText(value, ByteRange);
 }
 
 qint32 TCliFrontEnd::fourBytes() const
 {
-    return readHex(FFourBytesText, fourBytesRange);
+    return hexValue(FFourBytesText, FourBytesRange);
 }
 
 void TCliFrontEnd::setFourBytes(qint32 value)
 {
-    FFourBytesText = writeHex(value, fourBytesRange);
+    FFourBytesText = hexText(value, FourBytesRange);
 }
 
 void TCliFrontEnd::setFloatValue(double value)
@@ -87,6 +65,6 @@ void TCliFrontEnd::setFloatValue(double value)
         FFloatText = QStringLiteral("NAN");
         return;
     }
-    FFloatText = floatToText(snapToRange(value, 0, 0, floatVsn), ffGeneral, floatPrecision,
+    FFloatText = floatToText(snapToRange(value, 0, 0, FloatVsn), ffGeneral, FloatPrecision,
                              floatDigits, formatSettings());
 }

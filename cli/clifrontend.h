@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/displays.h"
 #include "core/savegamefrontend.h"
-#include "toolkit/memorystream.h"
+#include "toolkit/core/memorystream.h"
 
 // Qt
 #include <QString>
@@ -19,7 +20,7 @@ class TCliFrontEnd : public TSavegameFrontEnd
 public:
     // The preset is taken as the text of hePreset; the save path is used as it is.
     TCliFrontEnd(QString openPath, QString savePath = QString(),
-                 QString presetText = QStringLiteral("40"));
+                 QString presetText = Displays::defaultPresetText());
 
     // TSavegameFrontEnd
     TMemoryStream &saveData() override { return FSaveData; }

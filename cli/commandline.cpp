@@ -3,7 +3,8 @@
 #include "cli/exitcode.h"
 #include "cli/fixcommand.h"
 #include "cli/inspectcommand.h"
-#include "toolkit/hexconvert.h"
+#include "core/displays.h"
+#include "toolkit/core/hexconvert.h"
 
 // Qt
 #include <QCommandLineOption>
@@ -91,12 +92,14 @@ int fixCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption help = helpOption();
     const QCommandLineOption preset(
         QStringLiteral("preset"),
-        QStringLiteral("The byte to write, hexadecimal 00 to FF (default 40)."),
-        QStringLiteral("HH"), QStringLiteral("40"));
+        QStringLiteral("The byte to write, hexadecimal 00 to FF (default %1).")
+            .arg(Displays::defaultPresetText()),
+        QStringLiteral("HH"), Displays::defaultPresetText());
     const QCommandLineOption output(
         QStringLiteral("output"),
-        QStringLiteral("Where to write the copy (one FILE only; default TNR_ and the name, "
-                       "beside the savegame)."),
+        QStringLiteral("Where to write the copy (one FILE only; default %1 and the name, "
+                       "beside the savegame).")
+            .arg(QLatin1String(Displays::OutputPrefix)),
         QStringLiteral("PATH"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Replaces an output file that exists."));

@@ -2,9 +2,9 @@
 
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
-#include "cli/outputpath.h"
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
+#include "core/outputpath.h"
 
 // Qt
 #include <QDir>
@@ -21,7 +21,7 @@ bool fixSavegame(const QString &file, const TFixOptions &options, QTextStream &o
     const QString outputPath =
         options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
     TCliFrontEnd frontEnd(file, outputPath, options.presetText);
-    const TLoadOutcome outcome = loadSavegame(frontEnd);
+    const TLoadOutcome outcome = loadAndClassify(frontEnd);
     if (!outcome.located) {
         out << file << ": " << outcome.text << Qt::endl;
         return false;
@@ -32,7 +32,7 @@ bool fixSavegame(const QString &file, const TFixOptions &options, QTextStream &o
         return false;
     }
 
-    FixMeButtonClick(frontEnd);
+    patchSavegame(frontEnd);
     const bool written = frontEnd.status() == writeSuccess;
 
     out << file << ": " << frontEnd.status();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/displays.h"
+
 // Qt
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,8 @@ class QTextStream;
 
 struct TFixOptions
 {
-    QString presetText = QStringLiteral("40"); // hexadecimal, already checked to be 00..FF
-    QString outputPath;                        // empty: the path the window proposes
+    QString presetText = Displays::defaultPresetText(); // hexadecimal, checked to be 00..FF
+    QString outputPath; // empty: the path the window proposes
     bool replaceExisting = false;
 };
 

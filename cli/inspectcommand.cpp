@@ -4,7 +4,7 @@
 #include "cli/exitcode.h"
 #include "cli/savegameload.h"
 #include "cli/verdict.h"
-#include "toolkit/formatsettings.h"
+#include "toolkit/core/formatsettings.h"
 
 // Qt
 #include <QJsonDocument>
@@ -50,7 +50,7 @@ int runInspect(const QStringList &files, TReportFormat format, QTextStream &out)
     int status = ExitSuccess;
     for (const QString &file : files) {
         TCliFrontEnd frontEnd(file);
-        const TLoadOutcome outcome = loadSavegame(frontEnd);
+        const TLoadOutcome outcome = loadAndClassify(frontEnd);
         if (!outcome.located)
             status = ExitFileFailed;
         out << (format == TReportFormat::Json ? jsonReport(file, outcome, frontEnd)

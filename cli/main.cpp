@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
-#include "toolkit/filesizesignal.h"
+#include "tandrel/version.h"
+#include "toolkit/core/filesizesignal.h"
 
 // Qt
 #include <QCoreApplication>

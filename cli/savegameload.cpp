@@ -2,20 +2,18 @@
 
 #include "cli/clifrontend.h"
 #include "core/savegamelocator.h"
-#include "toolkit/errors.h"
+#include "toolkit/core/errors.h"
 
 // C++
 #include <exception>
 
-TLoadOutcome loadSavegame(TCliFrontEnd &frontEnd)
+TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd)
 {
     try {
-        LoadSavegame(frontEnd);
-    } catch (const TError &error) {
-        return {error.message(), false};
+        locateSavegameByte(frontEnd);
     } catch (const std::exception &error) {
         // Memory exhausted while the file was read, for one: that file fails, the rest go on.
-        return {QString::fromLocal8Bit(error.what()), false};
+        return {errorText(error), false};
     }
     // The locator reports nothing for a file without the signature.
     if (frontEnd.status().isEmpty())

@@ -15,4 +15,4 @@ struct TLoadOutcome
 // status the window would show ("Byte found", "Data not found", "Could not read filetype"),
 // "Not a savegame" for a file without the signature, where the window shows nothing, or the
 // error's text for a file that cannot be opened, read or held.
-TLoadOutcome loadSavegame(TCliFrontEnd &frontEnd);
+TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd);

@@ -1,8 +1,8 @@
 #include "controls/floatedit.h"
 
-#include "toolkit/errors.h"
-#include "toolkit/formatsettings.h"
-#include "toolkit/numericrange.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/formatsettings.h"
+#include "toolkit/core/numericrange.h"
 
 // C++
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "controls/spinhex.h"
 
-#include "toolkit/hexconvert.h"
-#include "toolkit/messagebeep.h"
-#include "toolkit/numericrange.h"
+#include "toolkit/core/hexconvert.h"
+#include "toolkit/widgets/messagebeep.h"
+#include "toolkit/core/numericrange.h"
 
 TSpinHex::TSpinHex(QWidget *parent) : TSpinEdit(parent)
 {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/spinedit.h"
 
 // A spin edit that shows and takes a 32-bit integer as hexadecimal text.
 //

@@ -1,8 +1,8 @@
 #include "core/bytepatcher.h"
 
 #include "core/savegamefrontend.h"
-#include "toolkit/errors.h"
-#include "toolkit/memorystream.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/memorystream.h"
 
 // C++
 #include <bit>
@@ -29,18 +29,15 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
 
 } // namespace
 
-void FixMeButtonClick(TSavegameFrontEnd &frontEnd)
+void patchSavegame(TSavegameFrontEnd &frontEnd)
 {
     frontEnd.setByteValue(frontEnd.preset());
     const auto byte = quint8(frontEnd.byteValue());
 
     try {
         patchAndSave(frontEnd, byte);
-    } catch (const TError &error) {
-        frontEnd.writeFailed(error.message());
-        frontEnd.setStatus(QStringLiteral("Write failed"));
     } catch (const std::exception &error) {
-        frontEnd.writeFailed(QString::fromLocal8Bit(error.what()));
+        frontEnd.writeFailed(errorText(error));
         frontEnd.setStatus(QStringLiteral("Write failed"));
     }
 

@@ -10,4 +10,4 @@ class TSavegameFrontEnd;
 // the same way, so no copy ever holds a byte that was not read from the savegame but the
 // patched one. The float display's error for a NaN is not caught: the copy is saved by then,
 // and FixMe, Save and the image stay as they were.
-void FixMeButtonClick(TSavegameFrontEnd &frontEnd);
+void patchSavegame(TSavegameFrontEnd &frontEnd);

@@ -1,8 +1,8 @@
 #include "core/savegamelocator.h"
 
 #include "core/savegamefrontend.h"
-#include "toolkit/beepsounds.h"
-#include "toolkit/memorystream.h"
+#include "toolkit/core/beepsounds.h"
+#include "toolkit/core/memorystream.h"
 
 // C++
 #include <algorithm>
@@ -128,7 +128,7 @@ quint32 TByteLocator::readScratch(qint32 count)
 
 } // namespace
 
-void LoadSavegame(TSavegameFrontEnd &frontEnd)
+void locateSavegameByte(TSavegameFrontEnd &frontEnd)
 {
     const QString path = frontEnd.openPath();
     TMemoryStream &saveData = frontEnd.saveData();

@@ -11,7 +11,7 @@ class TSavegameFrontEnd;
 // a file without the signature ends the load silently. Errors of the load itself (a file that
 // cannot be opened or read, or one too large for the image) and the float display's error for
 // a NaN are not caught here.
-void LoadSavegame(TSavegameFrontEnd &frontEnd);
+void locateSavegameByte(TSavegameFrontEnd &frontEnd);
 
 // Sounds the question beep and shows text in a box titled "TNR Error"; true when it was closed
 // with OK.

@@ -3,15 +3,17 @@
 #include "controls/floatedit.h"
 #include "controls/spinhex.h"
 #include "core/bytepatcher.h"
+#include "core/displays.h"
+#include "core/outputpath.h"
 #include "core/savegamelocator.h"
-#include "toolkit/application.h"
-#include "toolkit/bitbtn.h"
-#include "toolkit/memorystream.h"
-#include "toolkit/messagebeep.h"
-#include "toolkit/messagebox.h"
-#include "toolkit/opendialog.h"
-#include "toolkit/pathsplit.h"
-#include "toolkit/savedialog.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/bitbtn.h"
+#include "toolkit/core/memorystream.h"
+#include "toolkit/widgets/messagebeep.h"
+#include "toolkit/widgets/messagebox.h"
+#include "toolkit/widgets/opendialog.h"
+#include "toolkit/core/pathsplit.h"
+#include "toolkit/widgets/savedialog.h"
 
 // Qt
 #include <QFileInfo>
@@ -23,7 +25,6 @@
 namespace {
 
 const QString savegameFilter = QStringLiteral("Savegames|*.ess|All files|*.*");
-const QString outputPrefix = QStringLiteral("TNR_");
 
 // The text height for which the window's positions and sizes are given.
 constexpr int designTextHeight = 13;
@@ -38,7 +39,9 @@ TMain::TMain(const QStringList &arguments, QWidget *parent)
 {
     setObjectName(QStringLiteral("Main"));
     createForm();
-    createPathRow();
+    createCloseButton();
+    createPathRows();
+    createCommandButtons();
     createStatusRow();
     createValueRow();
     createLabels();
@@ -112,13 +115,16 @@ QLabel *createLabel(QWidget *parent, const QString &name, const QString &caption
 
 } // namespace
 
-void TMain::createPathRow()
+void TMain::createCloseButton()
 {
     CloseButton = new TBitBtn(this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setKind(bkClose);
     place(CloseButton, 552, 120, 75, 25);
+}
 
+void TMain::createPathRows()
+{
     ebOpen = createDisplayBox(this, QStringLiteral("ebOpen"), tr("Savegame file"));
     place(ebOpen, 88, 20, 537, 21);
     OpenButton = createButton(this, QStringLiteral("OpenButton"), tr("&Open"),
@@ -131,7 +137,10 @@ void TMain::createPathRow()
                               QStringLiteral(":/tandrel/savebutton.bmp"));
     SaveButton->setEnabled(false);
     place(SaveButton, 8, 46, 73, 25);
+}
 
+void TMain::createCommandButtons()
+{
     FixMeButton = createButton(this, QStringLiteral("FixMeButton"), tr("&FixMe"),
                                QStringLiteral(":/tandrel/fixmebutton.bmp"));
     FixMeButton->setEnabled(false);
@@ -161,14 +170,16 @@ TSpinHex *createHexDisplay(QWidget *parent, const QString &name, const QString &
 void TMain::createValueRow()
 {
     heByte = createHexDisplay(this, QStringLiteral("heByte"), tr("Byte"));
-    heByte->setMaxLength(2);
-    heByte->setMaxValue(255);
-    heByte->setMinValue(0);
+    heByte->setMaxLength(Displays::ByteMaxLength);
+    heByte->setMaxValue(Displays::ByteRange.max);
+    heByte->setMinValue(Displays::ByteRange.min);
     heByte->setValue(0);
     place(heByte, 224, 122, 41, 22);
 
     // Equal bounds: any 32-bit pattern is shown and read back unchanged.
     he4Bytes = createHexDisplay(this, QStringLiteral("he4Bytes"), tr("4 Bytes"));
+    he4Bytes->setMaxValue(Displays::FourBytesRange.max);
+    he4Bytes->setMinValue(Displays::FourBytesRange.min);
     he4Bytes->setValue(0);
     place(he4Bytes, 272, 122, 89, 22);
 
@@ -177,24 +188,24 @@ void TMain::createValueRow()
     feBytes->setAccessibleName(tr("Float"));
     feBytes->setReadOnly(true);
     feBytes->setTabStop(false);
-    feBytes->setPrecision(12);
-    feBytes->setVSN(1e-12);
+    feBytes->setPrecision(Displays::FloatPrecision);
+    feBytes->setVSN(Displays::FloatVsn);
     place(feBytes, 368, 122, 105, 22);
 
     heAddress = createHexDisplay(this, QStringLiteral("heAddress"), tr("Address"));
-    heAddress->setMaxLength(8);
-    heAddress->setMaxValue(2147483647);
-    heAddress->setMinValue(0);
+    heAddress->setMaxLength(Displays::AddressMaxLength);
+    heAddress->setMaxValue(Displays::AddressRange.max);
+    heAddress->setMinValue(Displays::AddressRange.min);
     heAddress->setValue(0);
     place(heAddress, 136, 122, 81, 22);
 
     hePreset = new TSpinHex(this);
     hePreset->setObjectName(QStringLiteral("hePreset"));
     hePreset->setAccessibleName(tr("Preset"));
-    hePreset->setMaxLength(2);
-    hePreset->setMaxValue(255);
-    hePreset->setMinValue(0);
-    hePreset->setValue(64);
+    hePreset->setMaxLength(Displays::PresetMaxLength);
+    hePreset->setMaxValue(Displays::PresetRange.max);
+    hePreset->setMinValue(Displays::PresetRange.min);
+    hePreset->setValue(Displays::DefaultPreset);
     place(hePreset, 88, 122, 41, 22);
 }
 
@@ -279,7 +290,7 @@ void TMain::FormCreate(QObject *)
         return;
     FSaveFolder = ExtractFilePath(argument);
     ebOpen->setText(argument);
-    ebSave->setText(FSaveFolder + outputPrefix + ExtractFileName(argument));
+    ebSave->setText(defaultOutputPath(argument));
     SaveButton->setEnabled(true);
     LoadSavegame();
 }
@@ -303,7 +314,7 @@ void TMain::OpenButtonClick(QObject *)
     FSaveFolder = ExtractFilePath(chosen);
     const QString name = ExtractFileName(chosen);
     ebOpen->setText(FSaveFolder + name);
-    ebSave->setText(FSaveFolder + outputPrefix + name);
+    ebSave->setText(defaultOutputPath(FSaveFolder + name));
     SaveButton->setEnabled(true);
     LoadSavegame();
 }
@@ -322,12 +333,12 @@ void TMain::CloseButtonClick(QObject *)
 
 void TMain::FixMeButtonClick(QObject *)
 {
-    ::FixMeButtonClick(*this);
+    patchSavegame(*this);
 }
 
 void TMain::LoadSavegame()
 {
-    ::LoadSavegame(*this);
+    locateSavegameByte(*this);
 }
 
 TMemoryStream &TMain::saveData()

@@ -44,7 +44,10 @@ private:
     void LoadSavegame();
 
     void createForm();
-    void createPathRow();
+    // The close button first: it is the first control of the window, where the focus starts.
+    void createCloseButton();
+    void createPathRows();
+    void createCommandButtons();
     void createStatusRow();
     void createValueRow();
     void createLabels();

@@ -1,5 +1,6 @@
-#include "toolkit/application.h"
-#include "toolkit/filesizesignal.h"
+#include "tandrel/version.h"
+#include "toolkit/core/filesizesignal.h"
+#include "toolkit/widgets/application.h"
 #include "ui/quelsa.h"
 
 // Qt
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
     survivePastFileSizeLimit();
     TApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     TApplication::setIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
     TApplication::setTitle(QStringLiteral("Tandrel"));
 

@@ -1,4 +1,5 @@
 #include "tests/cli/savegamefiles.h"
+#include "tandrel/version.h"
 #include "tests/cli/tandrelrun.h"
 
 // Qt
@@ -53,7 +54,7 @@ void TestCommandLine::showsVersionAndHelp_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("mentions");
 
-    QTest::newRow("version") << QStringList{"--version"} << QStringList{"tandrel 1.2.0.0"};
+    QTest::newRow("version") << QStringList{"--version"} << QStringList{"tandrel " TANDREL_VERSION};
     QTest::newRow("help") << QStringList{"--help"}
                           << QStringList{"inspect [--json] FILE...",
                                          "fix [--preset HH] [--output PATH] [--force] FILE..."};

@@ -1,7 +1,7 @@
 #include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/testfiles.h"
-#include "toolkit/formatsettings.h"
+#include "toolkit/core/formatsettings.h"
 #include "ui/quelsa.h"
 
 // Qt

@@ -1,7 +1,7 @@
 #include "controls/floatedit.h"
-#include "toolkit/errors.h"
-#include "toolkit/formatsettings.h"
-#include "toolkit/messagebeep.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/formatsettings.h"
+#include "toolkit/widgets/messagebeep.h"
 
 // Qt
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "controls/spinhex.h"
-#include "toolkit/messagebeep.h"
-#include "toolkit/spinbutton.h"
+#include "toolkit/widgets/messagebeep.h"
+#include "toolkit/widgets/spinbutton.h"
 
 // Qt
 #include <QApplication>

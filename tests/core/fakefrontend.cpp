@@ -1,9 +1,9 @@
 #include "tests/core/fakefrontend.h"
 
-#include "toolkit/errors.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/numericrange.h"
 
 // C++
-#include <algorithm>
 #include <cmath>
 
 void TFakeFrontEnd::open(const QString &path)
@@ -35,19 +35,17 @@ void TFakeFrontEnd::setSaveEnabled(bool enabled)
 
 qint32 TFakeFrontEnd::preset() const
 {
-    bool ok = false;
-    const qint32 value = presetText.toInt(&ok, 16);
-    return ok ? std::clamp(value, 0, 255) : 0;
+    return Displays::hexValue(presetText, Displays::PresetRange);
 }
 
 void TFakeFrontEnd::setAddress(qint32 value)
 {
-    addressValue = std::max(value, 0);
+    addressValue = clampToRange(value, Displays::AddressRange.min, Displays::AddressRange.max);
 }
 
 void TFakeFrontEnd::setByteValue(qint32 value)
 {
-    byte = std::clamp(value, 0, 255);
+    byte = clampToRange(value, Displays::ByteRange.min, Displays::ByteRange.max);
 }
 
 void TFakeFrontEnd::setFloatValue(double value)

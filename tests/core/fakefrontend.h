@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/displays.h"
 #include "core/savegamefrontend.h"
-#include "toolkit/memorystream.h"
+#include "toolkit/core/memorystream.h"
 
 // Qt
 #include <QString>
@@ -9,9 +10,9 @@
 #include <QtGlobal>
 
 // A front end without widgets that behaves like the window's displays: writes clamp to the
-// display's range (address 0..2147483647, byte 0..255, four bytes none), the preset is read
-// from its hexadecimal text as the preset edit reads it (an unreadable text gives 0), and the
-// float display refuses a NaN, keeping what it showed. Everything the user would see is kept
+// display's range (Displays in core/displays.h), the preset is read from its hexadecimal text
+// as the preset edit reads it (an unreadable text gives 0), and the float display refuses a
+// NaN, keeping what it showed. Everything the user would see is kept
 // in public fields; what happens in front of the user is also logged in order.
 class TFakeFrontEnd : public TSavegameFrontEnd
 {
@@ -49,7 +50,7 @@ public:
     QString status;
     bool fixMeEnabled = false;
     bool saveEnabled = false;
-    QString presetText = QStringLiteral("40");
+    QString presetText = Displays::defaultPresetText();
     qint32 addressValue = 0;
     qint32 byte = 0;
     qint32 four = 0;

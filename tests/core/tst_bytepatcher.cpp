@@ -4,7 +4,7 @@
 #include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/savegamebuilder.h"
 #include "tests/fixtures/testfiles.h"
-#include "toolkit/errors.h"
+#include "toolkit/core/errors.h"
 
 // Qt
 #include <QDir>
@@ -81,7 +81,7 @@ void TestBytePatcher::load(const TSavegameBuilder &save)
     FFrontEnd.open(FOpenPath);
     FFrontEnd.saveText = FSavePath;
     FFrontEnd.saveEnabled = true;
-    LoadSavegame(FFrontEnd);
+    locateSavegameByte(FFrontEnd);
     QCOMPARE(FFrontEnd.status, "Byte found");
     FFrontEnd.log.clear();
 }
@@ -126,7 +126,7 @@ void TestBytePatcher::patchesTheLocatedByte()
     const TSavegameBuilder save = savegame(fourBytes);
     load(save);
     FFrontEnd.presetText = preset;
-    FixMeButtonClick(FFrontEnd);
+    patchSavegame(FFrontEnd);
 
     verifyCycleClosed("Write success", byte, patchedFourBytes);
     QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
@@ -153,7 +153,7 @@ void TestBytePatcher::replacesAnExistingFile()
         FFrontEnd.saveText = FOpenPath;
     else
         QVERIFY(TSavegameBuilder().filler(1000).writeTo(FSavePath));
-    FixMeButtonClick(FFrontEnd);
+    patchSavegame(FFrontEnd);
 
     QCOMPARE(FFrontEnd.status, "Write success");
     QCOMPARE(readFile(FFrontEnd.saveText), patched(save, 0x40));
@@ -166,7 +166,7 @@ void TestBytePatcher::nanAfterThePatchIsRaisedOnceSaved()
     const double shownFloat = FFrontEnd.floatValue;
     FFrontEnd.presetText = "7F";
 
-    QVERIFY_THROWS_EXCEPTION(TInvalidOpError, FixMeButtonClick(FFrontEnd));
+    QVERIFY_THROWS_EXCEPTION(TInvalidOpError, patchSavegame(FFrontEnd));
     QCOMPARE(FFrontEnd.log, QStringList{"status Write success"});
     QCOMPARE(readFile(FSavePath), patched(save, 0x7F));
     QCOMPARE(quint32(FFrontEnd.four), 0x7FC00000u);
@@ -197,7 +197,7 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage()
     load(TSavegameBuilder().raw(image));
     QCOMPARE(qint64(FFrontEnd.addressValue), address);
     const quint32 fourBytes = quint32(FFrontEnd.four);
-    FixMeButtonClick(FFrontEnd);
+    patchSavegame(FFrontEnd);
 
     verifyCycleClosed("Write failed", 0x40, (fourBytes & 0x00FFFFFF) | 0x40000000);
     QVERIFY(!QFile::exists(FSavePath));
@@ -208,7 +208,7 @@ void TestBytePatcher::missingOutputFolderFails()
 {
     load(savegame(QByteArray("\x00\x00\x00\x49", 4)));
     FFrontEnd.saveText = FDir.filePath("missing/TNR_save.ess");
-    FixMeButtonClick(FFrontEnd);
+    patchSavegame(FFrontEnd);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(!QFileInfo::exists(FDir.filePath("missing")));
@@ -240,7 +240,7 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath()
     const QByteArray outputBefore = readFile(FFrontEnd.saveText);
 
     const int status = runWithFileSizeLimit(100, [this] {
-        FixMeButtonClick(FFrontEnd);
+        patchSavegame(FFrontEnd);
         return FFrontEnd.status == "Write failed" && FFrontEnd.image.Size() == 0 ? 0 : 1;
     });
     QCOMPARE(status, 0);

@@ -1,7 +1,7 @@
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/savegamebuilder.h"
-#include "toolkit/errors.h"
+#include "toolkit/core/errors.h"
 
 // Qt
 #include <QDir>
@@ -73,7 +73,7 @@ void TestSavegameLocator::init()
     FSamplePath = FDir.filePath("sample.ess");
     QVERIFY(TSavegameBuilder::stuckSample().writeTo(FSamplePath));
     FFrontEnd.open(FSamplePath);
-    LoadSavegame(FFrontEnd);
+    locateSavegameByte(FFrontEnd);
     QCOMPARE(FFrontEnd.status, "Byte found");
 }
 
@@ -83,7 +83,7 @@ void TestSavegameLocator::locate(const QByteArray &bytes)
     QFile::remove(path);
     QVERIFY(TSavegameBuilder().raw(bytes).writeTo(path));
     FFrontEnd.open(path);
-    LoadSavegame(FFrontEnd);
+    locateSavegameByte(FFrontEnd);
 }
 
 void TestSavegameLocator::locatesTheByte_data()
@@ -254,7 +254,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 
     FFrontEnd.openText = path;
     try {
-        LoadSavegame(FFrontEnd);
+        locateSavegameByte(FFrontEnd);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
         QCOMPARE(error.message(), "Cannot open file " + path + reason);
@@ -282,7 +282,7 @@ void TestSavegameLocator::sampleIsStuck()
     QCOMPARE(file.readAll(), sample.bytes());
 
     FFrontEnd.open(path);
-    LoadSavegame(FFrontEnd);
+    locateSavegameByte(FFrontEnd);
     QCOMPARE(FFrontEnd.status, "Byte found");
     QCOMPARE(qint64(FFrontEnd.addressValue), sample.address());
     QCOMPARE(FFrontEnd.byte, 0x49);

@@ -1,9 +1,9 @@
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamebuilder.h"
 #include "tests/fixtures/testfiles.h"
-#include "toolkit/application.h"
-#include "toolkit/bitbtn.h"
-#include "toolkit/messagebeep.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/bitbtn.h"
+#include "toolkit/widgets/messagebeep.h"
 #include "ui/quelsa.h"
 
 // Qt

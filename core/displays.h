@@ -1,0 +1,48 @@
+#pragma once
+
+// Qt
+#include <QString>
+#include <QtGlobal>
+
+// What the window's displays hold and propose, in one place for the window, the command line and the tests'
+// fake front end, so that every front end shows and reads back the same texts.
+namespace Displays {
+
+// A hexadecimal display's bounds; equal bounds mean no range, so any 32-bit pattern is shown.
+struct THexRange
+{
+    qint32 min;
+    qint32 max;
+};
+
+inline constexpr THexRange PresetRange{0, 255};
+inline constexpr THexRange AddressRange{0, 2147483647};
+inline constexpr THexRange ByteRange{0, 255};
+inline constexpr THexRange FourBytesRange{0, 0};
+
+// The most digits a user may type into a display; the four bytes take any length.
+inline constexpr int PresetMaxLength = 2;
+inline constexpr int AddressMaxLength = 8;
+inline constexpr int ByteMaxLength = 2;
+
+// The float display: general format with 12 significant digits; values nearer to zero than
+// 1E-12 show as 0.
+inline constexpr int FloatPrecision = 12;
+inline constexpr double FloatVsn = 1E-12;
+
+// The byte that FixMe writes unless the user sets another preset.
+inline constexpr qint32 DefaultPreset = 0x40;
+
+// The output display proposes the copy beside the savegame, named this prefix and its name.
+inline constexpr char OutputPrefix[] = "TNR_";
+
+// The preset display's text for the default preset, "40".
+QString defaultPresetText();
+
+// A display's text for a value: clamped to the range, in upper-case hexadecimal.
+QString hexText(qint32 value, THexRange range);
+// The value a display's text reads as: a text that is no hexadecimal number reads as the
+// range's minimum, as in the hex spin edit; the text is not clamped on reading.
+qint32 hexValue(const QString &text, THexRange range);
+
+} // namespace Displays

@@ -1,0 +1,55 @@
+#pragma once
+
+// Qt
+#include <QByteArray>
+#include <QString>
+// C++
+#include <exception>
+
+// The error types the system raises. Each carries the text that the application's error box
+// shows; nothing below the window catches them except where a caller says so.
+class TError : public std::exception
+{
+public:
+    explicit TError(QString message);
+
+    const QString &message() const noexcept { return FMessage; }
+    const char *what() const noexcept override;
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// A file that cannot be opened for reading, or is too large to be held.
+class TFileOpenError : public TError
+{
+public:
+    using TError::TError;
+};
+
+// A file that was opened but could not be read in full.
+class TFileReadError : public TError
+{
+public:
+    using TError::TError;
+};
+
+// A file that could not be created, written in full or put in place.
+class TFileWriteError : public TError
+{
+public:
+    using TError::TError;
+};
+
+// An arithmetic operation on a NaN, such as comparing it with a bound.
+class TInvalidOpError : public TError
+{
+public:
+    TInvalidOpError();
+};
+
+// The text that the error box, the command line and the patcher show for an error: the message
+// of our own errors, "Out of memory" for exhausted memory, and the C++ library's text for the
+// others.
+QString errorText(const std::exception &error);

@@ -1,4 +1,0 @@
-#include "toolkit/opendialog.h"
-
-TOpenDialog::TOpenDialog(QWidget *owner) : TFileDialog(QFileDialog::AcceptOpen, owner)
-{}

@@ -1,4 +1,0 @@
-#include "toolkit/savedialog.h"
-
-TSaveDialog::TSaveDialog(QWidget *owner) : TFileDialog(QFileDialog::AcceptSave, owner)
-{}

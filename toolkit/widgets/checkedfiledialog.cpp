@@ -1,0 +1,70 @@
+#include "toolkit/widgets/checkedfiledialog.h"
+
+// Qt
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+// Root may write anything, so the access check alone would call no file read-only; a missing
+// write bit of the owner is the nearest thing this platform has to a read-only flag.
+bool isReadOnly(const QFileInfo &info)
+{
+    return !info.isWritable() || !info.permission(QFileDevice::WriteOwner);
+}
+
+void warn(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+TCheckedFileDialog::TCheckedFileDialog(QWidget *parent, TOpenOptions options)
+    : QFileDialog(parent), FOptions(options)
+{}
+
+bool TCheckedFileDialog::refuses(const QString &path, QWidget *boxParent) const
+{
+    const QFileInfo file(path);
+    // A folder is entered, not chosen.
+    if (file.isDir())
+        return false;
+    const QFileInfo folder(file.absolutePath());
+    const QString shownFolder = QDir::toNativeSeparators(folder.filePath());
+
+    if (FOptions.testFlag(ofPathMustExist) && !folder.isDir()) {
+        warn(boxParent, windowTitle(),
+             tr("%1\nFolder not found.\nPlease verify the correct path was given.")
+                 .arg(shownFolder));
+        return true;
+    }
+    if (FOptions.testFlag(ofNoReadOnlyReturn)) {
+        if (file.exists() && isReadOnly(file)) {
+            warn(boxParent, windowTitle(),
+                 tr("%1 is read-only.\nPlease choose another file name.").arg(file.fileName()));
+            return true;
+        }
+        if (folder.isDir() && isReadOnly(folder)) {
+            warn(boxParent, windowTitle(),
+                 tr("%1\nThe folder is write-protected.\nPlease choose another folder.")
+                     .arg(shownFolder));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCheckedFileDialog::accept()
+{
+    // The platform's own dialog calls this once it has closed; its choice is checked after.
+    if (usesWidgets()) {
+        const QString path = selectedFiles().value(0);
+        if (!path.isEmpty() && refuses(path, this))
+            return;
+    }
+    QFileDialog::accept();
+}

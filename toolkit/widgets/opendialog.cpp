@@ -1,0 +1,4 @@
+#include "toolkit/widgets/opendialog.h"
+
+TOpenDialog::TOpenDialog(QWidget *owner) : TFileDialog(QFileDialog::AcceptOpen, owner)
+{}

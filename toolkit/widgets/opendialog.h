@@ -1,0 +1,12 @@
+#pragma once
+
+#include "toolkit/widgets/filedialog.h"
+
+// The file-open dialog.
+class TOpenDialog : public TFileDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TOpenDialog(QWidget *owner = nullptr);
+};

@@ -1,0 +1,4 @@
+#include "toolkit/widgets/savedialog.h"
+
+TSaveDialog::TSaveDialog(QWidget *owner) : TFileDialog(QFileDialog::AcceptSave, owner)
+{}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "toolkit/widgets/filedialog.h"
+
+// The file-save dialog.
+class TSaveDialog : public TFileDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TSaveDialog(QWidget *owner = nullptr);
+};
