@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/widgets/customedit.h"
 #include "toolkit/core/floatconvert.h"
+#include "toolkit/widgets/customedit.h"
 
 // An edit that shows and takes one floating-point number as decimal text.
 //

@@ -1,8 +1,8 @@
 #include "controls/spinhex.h"
 
 #include "toolkit/core/hexconvert.h"
-#include "toolkit/widgets/messagebeep.h"
 #include "toolkit/core/numericrange.h"
+#include "toolkit/widgets/messagebeep.h"
 
 TSpinHex::TSpinHex(QWidget *parent) : TSpinEdit(parent)
 {}

@@ -6,13 +6,13 @@
 #include "core/displays.h"
 #include "core/outputpath.h"
 #include "core/savegamelocator.h"
+#include "toolkit/core/memorystream.h"
+#include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
-#include "toolkit/core/memorystream.h"
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
-#include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/savedialog.h"
 
 // Qt

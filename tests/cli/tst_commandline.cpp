@@ -1,5 +1,5 @@
-#include "tests/cli/savegamefiles.h"
 #include "tandrel/version.h"
+#include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
 
 // Qt

@@ -1,7 +1,7 @@
 #include "toolkit/widgets/filedialog.h"
 
-#include "toolkit/widgets/checkedfiledialog.h"
 #include "toolkit/core/filefilter.h"
+#include "toolkit/widgets/checkedfiledialog.h"
 
 // Qt
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "tests/fixtures/modalwatch.h"
 
-#include "toolkit/widgets/application.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/widgets/application.h"
 
 // Qt
 #include <QPushButton>
