@@ -1,6 +1,6 @@
 #include "tandrel/version.h"
-#include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/savegamefiles.h"
 
 // Qt
 #include <QDir>
@@ -40,7 +40,7 @@ void TestCommandLine::refusesAWrongCommandLine()
     QFETCH(QStringList, arguments);
 
     QTemporaryDir dir;
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(dir.filePath("save.ess")));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("save.ess")));
 
     const TTandrelRun run = runTandrel(arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
@@ -80,7 +80,7 @@ void TestCommandLine::showsVersionAndHelp()
 void TestCommandLine::takesANameAfterDoubleDashAsFile()
 {
     QTemporaryDir dir;
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(dir.filePath("--force")));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("--force")));
 
     const TTandrelRun run = runTandrel({"fix", "--", "--force"}, dir.path());
     QVERIFY2(run.out.startsWith(QLatin1String("--force: Write success; saved as TNR_--force;")),

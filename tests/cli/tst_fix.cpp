@@ -1,5 +1,5 @@
-#include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
 // Qt
@@ -9,13 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray patched(const TSavegameBuilder &save, char byte)
-{
-    QByteArray bytes = save.bytes();
-    bytes[save.address()] = byte;
-    return bytes;
-}
 
 QStringList filesIn(const QTemporaryDir &dir)
 {
@@ -52,7 +45,7 @@ void TestFix::writesTheRepairedCopyBesideTheSavegame()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
-    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
     QVERIFY(save.writeTo(path));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
@@ -87,7 +80,7 @@ void TestFix::proposesTheOutputNameBesideTheSavegame()
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("saves/old")));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(dir.filePath(savegame)));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath(savegame)));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), savegame}, dir.path());
     QVERIFY2(run.out.startsWith(savegame + QStringLiteral(": Write success; saved as ") + copy +
@@ -121,7 +114,7 @@ void TestFix::takesThePresetAsHexadecimalByte()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
-    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
     QVERIFY(save.writeTo(path));
 
     const TTandrelRun run =
@@ -133,7 +126,7 @@ void TestFix::takesThePresetAsHexadecimalByte()
         QVERIFY(!QFile::exists(copy));
     } else {
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(readFile(copy), patched(save, char(written)));
+        QCOMPARE(readFile(copy), patched(save, quint8(written)));
     }
 }
 
@@ -160,7 +153,7 @@ void TestFix::reportsThePatchedValues()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
-    TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x00");
+    TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x00");
     QByteArray image = save.bytes();
     image.replace(save.address() - 3, 4, fourBytes);
     QVERIFY(writeFile(path, image));
@@ -178,7 +171,7 @@ void TestFix::replacesAnExistingCopyOnlyWhenForced()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
-    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
     QVERIFY(save.writeTo(path));
     QVERIFY(writeFile(copy, "an earlier copy"));
 
@@ -201,7 +194,7 @@ void TestFix::writesToTheGivenOutputForOneFileOnly()
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString second = dir.filePath(QStringLiteral("second.ess"));
     const QString output = dir.filePath(QStringLiteral("repaired.ess"));
-    const TSavegameBuilder save = savegameEndingWith("\x00\x00\x00\x49");
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
     QVERIFY(save.writeTo(first));
     QVERIFY(save.writeTo(second));
 
@@ -224,7 +217,7 @@ void TestFix::reportsWhyTheCopyWasNotWritten()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString output = dir.filePath(QStringLiteral("missing/TNR_save.ess"));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(path));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(path));
 
     const TTandrelRun run =
         runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, path});
@@ -244,7 +237,7 @@ void TestFix::writesNoCopyOfAnUnfixableFile_data()
     QTest::addColumn<QByteArray>("image"); // null: no file at all
     QTest::addColumn<QString>("report");
 
-    QByteArray wrongSignature = savegameEndingWith("\x00\x00\x00\x49").bytes();
+    QByteArray wrongSignature = wellFormedSavegame("\x00\x00\x00\x49").bytes();
     wrongSignature[0] = 'X';
     TSavegameBuilder noMarker;
     noMarker.signature().filler(200);
@@ -286,8 +279,8 @@ void TestFix::goesOnAfterABadFile()
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
     const QString last = dir.filePath(QStringLiteral("last.ess"));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(first));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x4A").writeTo(last));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(first));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x4A").writeTo(last));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), first, missing, last});
     const QStringList lines = run.outLines();
@@ -306,8 +299,8 @@ void TestFix::goesOnPastTheFileSizeLimit()
     QTemporaryDir dir;
     const QString large = dir.filePath(QStringLiteral("large.ess"));
     const QString small = dir.filePath(QStringLiteral("small.ess"));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").filler(20000).writeTo(large));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(small));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").filler(20000).writeTo(large));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(small));
 
     const TTandrelRun run =
         runTandrelWithFileSizeLimit({QStringLiteral("fix"), large, small}, 4096);

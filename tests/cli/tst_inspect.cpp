@@ -1,5 +1,5 @@
-#include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/savegamefiles.h"
 
 // Qt
 #include <QDir>
@@ -10,19 +10,14 @@
 
 namespace {
 
-QString hex(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
-
 QByteArray located(const char (&fourBytes)[5])
 {
-    return savegameEndingWith(fourBytes).bytes();
+    return wellFormedSavegame(fourBytes).bytes();
 }
 
 QString locatedAddress()
 {
-    return hex(savegameEndingWith("\x00\x00\x00\x00").address());
+    return hex(wellFormedSavegame("\x00\x00\x00\x00").address());
 }
 
 } // namespace
@@ -115,9 +110,9 @@ void TestInspect::reportsEveryFileWhenOneFails()
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
     const QString folder = dir.filePath(QStringLiteral("folder.ess"));
     const QString last = dir.filePath(QStringLiteral("last.ess"));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x49").writeTo(first));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(first));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ess")));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x40").writeTo(last));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x40").writeTo(last));
 
     const TTandrelRun run = runTandrel({QStringLiteral("inspect"), first, missing, folder, last});
     const QStringList lines = run.outLines();
@@ -139,9 +134,9 @@ void TestInspect::jsonHasOneObjectPerFile()
     const QString stuck = dir.filePath(QStringLiteral("stuck.ess"));
     const QString zero = dir.filePath(QStringLiteral("zero.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
-    const TSavegameBuilder stuckSave = savegameEndingWith("\x00\x00\x00\x49");
+    const TSavegameBuilder stuckSave = wellFormedSavegame("\x00\x00\x00\x49");
     QVERIFY(stuckSave.writeTo(stuck));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x00").writeTo(zero));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x00").writeTo(zero));
 
     const TTandrelRun run =
         runTandrel({QStringLiteral("inspect"), QStringLiteral("--json"), stuck, zero, missing});
@@ -177,7 +172,7 @@ void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("half.ess"));
-    QVERIFY(savegameEndingWith("\x00\x00\x00\x3F").writeTo(path));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x3F").writeTo(path));
     const QString german = QStringLiteral("de_DE.UTF-8");
 
     const TTandrelRun plain = runTandrel({QStringLiteral("inspect"), path}, QString(), german);

@@ -1,5 +1,5 @@
-#include "tests/cli/savegamefiles.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/core/formatsettings.h"
 #include "ui/quelsa.h"
@@ -34,12 +34,12 @@ void TestWindowAgreement::inspectShowsWhatTheWindowShows_data()
 {
     QTest::addColumn<QByteArray>("image");
 
-    QTest::newRow("stuck byte") << savegameEndingWith("\x00\x00\x00\x49").bytes();
-    QTest::newRow("working byte") << savegameEndingWith("\x00\x00\x00\x40").bytes();
-    QTest::newRow("float with twelve digits") << savegameEndingWith("\xCD\xCC\xCC\x3D").bytes();
-    QTest::newRow("negative tiny float") << savegameEndingWith("\x3D\x65\xA9\xAB").bytes();
-    QTest::newRow("infinity") << savegameEndingWith("\x00\x00\x80\x7F").bytes();
-    QTest::newRow("below the snap threshold") << savegameEndingWith("\x01\x00\x00\x00").bytes();
+    QTest::newRow("stuck byte") << wellFormedSavegame("\x00\x00\x00\x49").bytes();
+    QTest::newRow("working byte") << wellFormedSavegame("\x00\x00\x00\x40").bytes();
+    QTest::newRow("float with twelve digits") << wellFormedSavegame("\xCD\xCC\xCC\x3D").bytes();
+    QTest::newRow("negative tiny float") << wellFormedSavegame("\x3D\x65\xA9\xAB").bytes();
+    QTest::newRow("infinity") << wellFormedSavegame("\x00\x00\x80\x7F").bytes();
+    QTest::newRow("below the snap threshold") << wellFormedSavegame("\x01\x00\x00\x00").bytes();
     QTest::newRow("cut behind the marker") << savegameCutBehindMarker().bytes();
     QTest::newRow("no marker") << TSavegameBuilder().signature().filler(60).bytes();
     QTest::newRow("too short") << QByteArray("TES4SAVE");

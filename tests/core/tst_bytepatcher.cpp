@@ -2,7 +2,7 @@
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/filesizelimit.h"
-#include "tests/fixtures/savegamebuilder.h"
+#include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/core/errors.h"
 
@@ -16,22 +16,6 @@
 #include <bit>
 
 namespace {
-
-// A savegame whose block ends in the four bytes given, followed by trailing bytes.
-TSavegameBuilder savegame(const QByteArray &fourBytes, int trailing = 60)
-{
-    TSavegameBuilder save;
-    save.signature().filler(30).nameCount(1).name(TSavegameBuilder::Marker).fortyBytes();
-    save.entries(3).block(fillerBytes(10) + fourBytes).filler(trailing);
-    return save;
-}
-
-QByteArray patched(const TSavegameBuilder &save, int byte)
-{
-    QByteArray bytes = save.bytes();
-    bytes[save.address()] = char(byte);
-    return bytes;
-}
 
 } // namespace
 
@@ -123,7 +107,7 @@ void TestBytePatcher::patchesTheLocatedByte()
     QFETCH(int, byte);
     QFETCH(quint32, patchedFourBytes);
 
-    const TSavegameBuilder save = savegame(fourBytes);
+    const TSavegameBuilder save = wellFormedSavegame(fourBytes);
     load(save);
     FFrontEnd.presetText = preset;
     patchSavegame(FFrontEnd);
@@ -147,7 +131,7 @@ void TestBytePatcher::replacesAnExistingFile()
 {
     QFETCH(bool, overOpened);
 
-    const TSavegameBuilder save = savegame(QByteArray("\x00\x00\x00\x49", 4));
+    const TSavegameBuilder save = wellFormedSavegame(QByteArray("\x00\x00\x00\x49", 4));
     load(save);
     if (overOpened)
         FFrontEnd.saveText = FOpenPath;
@@ -161,7 +145,7 @@ void TestBytePatcher::replacesAnExistingFile()
 
 void TestBytePatcher::nanAfterThePatchIsRaisedOnceSaved()
 {
-    const TSavegameBuilder save = savegame(QByteArray("\x00\x00\xc0\x49", 4));
+    const TSavegameBuilder save = wellFormedSavegame(QByteArray("\x00\x00\xc0\x49", 4));
     load(save);
     const double shownFloat = FFrontEnd.floatValue;
     FFrontEnd.presetText = "7F";
@@ -181,7 +165,7 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage_data()
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<qint64>("address");
 
-    TSavegameBuilder save = savegame(QByteArray("\x00\x00\x00\x49", 4), 0);
+    TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49", 0);
     save.cutAt(save.address());
     QTest::newRow("at the end") << save.bytes() << save.address();
     save.cutAt(save.markerOffset() + 12);
@@ -206,7 +190,7 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage()
 
 void TestBytePatcher::missingOutputFolderFails()
 {
-    load(savegame(QByteArray("\x00\x00\x00\x49", 4)));
+    load(wellFormedSavegame(QByteArray("\x00\x00\x00\x49", 4)));
     FFrontEnd.saveText = FDir.filePath("missing/TNR_save.ess");
     patchSavegame(FFrontEnd);
 
@@ -231,7 +215,7 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath()
     QFETCH(QString, output);
     QFETCH(int, trailing);
 
-    const TSavegameBuilder save = savegame(QByteArray("\x00\x00\x00\x49", 4), trailing);
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49", trailing);
     load(save);
     const QString earlier = FDir.filePath("earlier.ess");
     QVERIFY(TSavegameBuilder().raw("the earlier copy").writeTo(earlier));

@@ -1,6 +1,6 @@
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"
-#include "tests/fixtures/savegamebuilder.h"
+#include "tests/fixtures/savegamefiles.h"
 #include "toolkit/core/errors.h"
 
 // Qt
@@ -29,15 +29,11 @@ double floatOf(quint32 bits)
     return double(std::bit_cast<float>(bits));
 }
 
-// The signature, filler, one name (the marker), the 40 bytes, two entries and a block of six
-// bytes ending in 00 00 00 49.
+// The shared well-formed savegame, ending with its block, with another signature or marker.
 TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Signature,
                             const QByteArray &marker = TSavegameBuilder::Marker)
 {
-    TSavegameBuilder save;
-    save.signature(signature).filler(20).nameCount(1).name(marker).fortyBytes().entries(2).block(
-        QByteArray("\x11\x22\x00\x00\x00\x49", 6));
-    return save;
+    return wellFormedSavegame("\x00\x00\x00\x49", 0, signature, marker);
 }
 
 } // namespace

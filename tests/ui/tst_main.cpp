@@ -1,5 +1,5 @@
 #include "tests/fixtures/modalwatch.h"
-#include "tests/fixtures/savegamebuilder.h"
+#include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
@@ -18,26 +18,6 @@
 #include <memory>
 
 namespace {
-
-// A savegame whose byte is stuck: 49 at the end of the four bytes 49000000.
-TSavegameBuilder stuckSavegame()
-{
-    TSavegameBuilder save;
-    save.signature()
-        .filler(30)
-        .nameCount(1)
-        .name(TSavegameBuilder::Marker)
-        .fortyBytes()
-        .entries(2)
-        .block(QByteArray("\x11\x22\x00\x00\x00\x49", 6))
-        .filler(20);
-    return save;
-}
-
-QString hex(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
 
 // Types a path into Qt's own file dialog and confirms it as a user does.
 void chooseInFileDialog(const QString &path)
@@ -215,7 +195,7 @@ void TestMain::opensTheFirstArgumentBeforeShowing()
     QFETCH(QStringList, moreArguments);
     QFETCH(QString, outputName);
 
-    const TSavegameBuilder save = stuckSavegame();
+    const TSavegameBuilder save = wellFormedSavegame();
     const QString path = writeSavegame(fileName, save);
     writeSavegame(QStringLiteral("second.ess"), TSavegameBuilder().signature().filler(100));
     QString argument = path;
@@ -337,7 +317,7 @@ void TestMain::nanFourBytesShowTheApplicationErrorBox()
 
 void TestMain::openConfirmedLoadsTheChosenFile()
 {
-    const TSavegameBuilder save = stuckSavegame();
+    const TSavegameBuilder save = wellFormedSavegame();
     const QString path = writeSavegame(QStringLiteral("chosen.ess"), save);
     start({});
 
@@ -362,7 +342,7 @@ void TestMain::openConfirmedLoadsTheChosenFile()
 
 void TestMain::openCancelledKeepsThePreviousValues()
 {
-    const TSavegameBuilder save = stuckSavegame();
+    const TSavegameBuilder save = wellFormedSavegame();
     const QString path = writeSavegame(QStringLiteral("first.ess"), save);
     start({path});
 
@@ -379,7 +359,7 @@ void TestMain::openCancelledKeepsThePreviousValues()
 
 void TestMain::saveChoosesTheOutputPath()
 {
-    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     start({path});
 
     QString proposed;
@@ -399,7 +379,7 @@ void TestMain::saveChoosesTheOutputPath()
 
 void TestMain::saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt()
 {
-    const TSavegameBuilder save = stuckSavegame();
+    const TSavegameBuilder save = wellFormedSavegame();
     const QString path = writeSavegame(QStringLiteral("game.ess"), save);
     start({path});
 
@@ -423,7 +403,7 @@ void TestMain::saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt()
 
 void TestMain::fixMeWritesTheRepairedCopy()
 {
-    const TSavegameBuilder save = stuckSavegame();
+    const TSavegameBuilder save = wellFormedSavegame();
     const QString path = writeSavegame(QStringLiteral("game.ess"), save);
     start({path});
 
@@ -444,7 +424,7 @@ void TestMain::fixMeWritesTheRepairedCopy()
 
 void TestMain::fixMeThatCannotWriteReportsIt()
 {
-    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     // A folder in the way of the output file: the copy cannot be created.
     QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("TNR_game.ess")));
     start({path});
@@ -498,7 +478,7 @@ void TestMain::buttonStatesFollowTheCommands()
     QFETCH(bool, fixMeEnabled);
     QFETCH(QString, status);
 
-    const QString good = writeSavegame(QStringLiteral("good.ess"), stuckSavegame());
+    const QString good = writeSavegame(QStringLiteral("good.ess"), wellFormedSavegame());
     const QString bad =
         writeSavegame(QStringLiteral("bad.ess"), TSavegameBuilder().raw("NOT A SAVEGAME AT ALL"));
     QStringList arguments;
@@ -609,7 +589,7 @@ void TestMain::tabCyclesTheButtonsAndThePreset()
     }
     QCOMPARE(cycle, QStringList({"OpenButton", "hePreset", "CloseButton"}));
 
-    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     FMain.reset();
     start({path});
     cycle.clear();
@@ -623,7 +603,7 @@ void TestMain::tabCyclesTheButtonsAndThePreset()
 
 void TestMain::altLettersPressTheButtons()
 {
-    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     start({path});
 
     // A mnemonic presses its button the way a click does, a moment later.
@@ -667,7 +647,7 @@ void TestMain::enterOnCloseEndsTheProgram()
 
 void TestMain::readOnlyDisplaysOnlyBeep()
 {
-    const QString path = writeSavegame(QStringLiteral("game.ess"), stuckSavegame());
+    const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     start({path});
     int beeps = 0;
     setBeepObserver([&beeps](quint32) { ++beeps; });
