@@ -71,6 +71,11 @@ bool TByteLocator::LocateByte()
         FSaveData.Seek(FResumePosition, TSeekOrigin::Beginning);
     }
 
+    // The walk behind the marker, from the byte three before the position after its first
+    // letter (the name list's count): the name list (count, then each name as a length byte and
+    // its text), 40 bytes, the entry count (2 bytes) and its 8-byte entries, then the block
+    // length (2 bytes) and the block, whose last byte is the one located. Counts and lengths are
+    // little-endian and read zero-extended; nothing is read past the end of the image.
     FSaveData.Seek(FResumePosition - 3, TSeekOrigin::Beginning);
     SkipNameList(qint32(readScratch(1)));
     FSaveData.Seek(40, TSeekOrigin::Current);

@@ -24,6 +24,14 @@ const QStringList Silent;
 constexpr quint32 SampleFourBytes = 0x49480000;
 constexpr double SampleFloat = 819200.0;
 
+// What a load error case puts at the savegame's path.
+enum class PathKind
+{
+    Absent,
+    Folder,
+    SparseFile,
+};
+
 double floatOf(quint32 bits)
 {
     return double(std::bit_cast<float>(bits));
@@ -37,6 +45,8 @@ TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Sign
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(PathKind)
 
 class TestSavegameLocator : public QObject
 {
@@ -221,27 +231,29 @@ void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
 void TestSavegameLocator::loadErrorLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<PathKind>("kind");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("reason");
 
-    // A size of -1 leaves the file absent and 0 makes a folder.
-    QTest::newRow("missing file") << "missing.ess" << qint64(-1) << QString();
-    QTest::newRow("a folder") << "folder.ess" << qint64(0) << QString();
+    QTest::newRow("missing file") << "missing.ess" << PathKind::Absent << qint64(0) << QString();
+    QTest::newRow("a folder") << "folder.ess" << PathKind::Folder << qint64(0) << QString();
     QTest::newRow("larger than 2147483647 bytes")
-        << "huge.ess" << qint64(2147483648) << ": it is larger than 2147483647 bytes";
+        << "huge.ess" << PathKind::SparseFile << qint64(2147483648)
+        << ": it is larger than 2147483647 bytes";
 }
 
 void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 {
     QFETCH(QString, name);
+    QFETCH(PathKind, kind);
     QFETCH(qint64, size);
     QFETCH(QString, reason);
 
     const QString path = FDir.filePath(name);
-    if (size == 0)
+    if (kind == PathKind::Folder)
         QVERIFY(QDir(FDir.path()).mkdir(name));
-    if (size > 0) {
-        // Sparse: the size is set without writing the bytes.
+    if (kind == PathKind::SparseFile) {
+        // The size is set without writing the bytes.
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(size));
@@ -255,7 +267,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
     } catch (const TFileOpenError &error) {
         QCOMPARE(error.message(), "Cannot open file " + path + reason);
     }
-    if (size > 0)
+    if (kind == PathKind::SparseFile)
         QFile::remove(path);
     QCOMPARE(QByteArray(FFrontEnd.image.Memory(), FFrontEnd.image.Size()),
              QByteArray(before.image.Memory(), before.image.Size()));

@@ -32,8 +32,10 @@ public:
     // nothing otherwise, and advances the position by what it delivered.
     qint32 Read(void *buffer, qint32 count);
 
-    // Overwrites bytes at the position, growing the image when the write runs past its end,
-    // and advances the position. Returns the count written.
+    // Overwrites bytes at the position, growing the image (with zeros between the old end and
+    // the position) when the write runs past its end, and advances the position. Returns the
+    // count written: 0 for a count of 0 or less or a position before the start. Throws TError,
+    // leaving image and position as they were, when the write would end past MaxSize.
     qint32 Write(const void *buffer, qint32 count);
 
     // Replaces the contents by the whole file and sets the position to 0. On any error the
