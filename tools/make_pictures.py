@@ -4,7 +4,7 @@
     python3 tools/make_pictures.py [--preview DIR]
 
 Writes the three button bitmaps and the program icon into ui/resources/ and the close button's
-picture into toolkit/resources/. With --preview it also writes each picture eight times
+picture into toolkit/widgets/resources/. With --preview it also writes each picture eight times
 enlarged as a PNG into DIR, transparent pixels as a chequered ground, for looking at them.
 
 Button bitmaps are 4-bit BMPs in the standard 16-colour palette holding two square images side
@@ -327,7 +327,7 @@ def main():
     args = parser.parse_args()
 
     ui = os.path.join(ROOT, "ui", "resources")
-    toolkit = os.path.join(ROOT, "toolkit", "resources")
+    toolkit = os.path.join(ROOT, "toolkit", "widgets", "resources")
     buttons = {
         os.path.join(ui, "openbutton.bmp"): button_bitmap(OPEN_FOLDER, "p"),
         os.path.join(ui, "savebutton.bmp"): button_bitmap(FLOPPY_DISK, "o"),
