@@ -11,7 +11,7 @@ class QTextStream;
 struct TFixOptions
 {
     QString presetText = Displays::defaultPresetText(); // hexadecimal, checked to be 00..FF
-    QString outputPath; // empty: the path the window proposes
+    QString outputPath;                                 // empty: the path the window proposes
     bool replaceExisting = false;
 };
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// What the window's displays hold and propose, in one place for the window, the command line and the tests'
-// fake front end, so that every front end shows and reads back the same texts.
+// What the window's displays hold and propose, in one place for the window, the command line and
+// the tests' fake front end, so that every front end shows and reads back the same texts.
 namespace Displays {
 
 // A hexadecimal display's bounds; equal bounds mean no range, so any 32-bit pattern is shown.

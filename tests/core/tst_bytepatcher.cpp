@@ -15,10 +15,6 @@
 // C++
 #include <bit>
 
-namespace {
-
-} // namespace
-
 class TestBytePatcher : public QObject
 {
     Q_OBJECT
