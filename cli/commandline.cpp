@@ -47,7 +47,9 @@ int helpCommand(const QStringList &names, const QString &programHelp, QTextStrea
 {
     if (names.size() > 1)
         return usageError(err, QStringLiteral("help takes one COMMAND at most."));
-    const QString name = names.value(0, helpName);
+    QString name = names.value(0, helpName);
+    if (name == QLatin1String("-h") || name == QLatin1String("--help"))
+        name = helpName;
     if (name == inspectName)
         return showHelp(out, TInspectArguments().helpText());
     if (name == fixName)

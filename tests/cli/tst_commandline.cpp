@@ -73,6 +73,7 @@ void TestCommandLine::showsVersionAndHelp_data()
         "help [COMMAND]"};
     QTest::newRow("help") << QStringList{"--help"} << programHelp;
     QTest::newRow("help command") << QStringList{"help"} << programHelp;
+    QTest::newRow("help of the help command") << QStringList{"help", "--help"} << programHelp;
     const QStringList inspectHelp{"Usage: tandrel inspect [options] FILE...\n", "--json"};
     QTest::newRow("help of inspect") << QStringList{"inspect", "--help"} << inspectHelp;
     QTest::newRow("help command for inspect") << QStringList{"help", "inspect"} << inspectHelp;
