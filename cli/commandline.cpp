@@ -1,129 +1,78 @@
 #include "cli/commandline.h"
 
-#include "cli/exitcode.h"
+#include "cli/fixarguments.h"
 #include "cli/fixcommand.h"
+#include "cli/inspectarguments.h"
 #include "cli/inspectcommand.h"
-#include "core/displays.h"
-#include "toolkit/core/hexconvert.h"
+#include "cli/usage.h"
 
 // Qt
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QTextStream>
 // C++
 #include <optional>
 
 namespace {
 
-int usageError(QTextStream &err, const QString &message)
+const QString inspectName = QStringLiteral("inspect");
+const QString fixName = QStringLiteral("fix");
+const QString helpName = QStringLiteral("help");
+
+QString programHelpText(const QCommandLineParser &parser)
 {
-    err << QCoreApplication::applicationName() << ": " << message << "\nTry '"
-        << QCoreApplication::applicationName() << " --help'." << Qt::endl;
-    return ExitUsageError;
+    return withUsageLine(parser.helpText(),
+                         QStringLiteral("%1 COMMAND [options] FILE...").arg(programName()));
 }
 
-int showHelp(const QCommandLineParser &parser, QTextStream &out)
+void describeProgram(QCommandLineParser &parser)
 {
-    out << parser.helpText() << Qt::flush;
-    return ExitSuccess;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Checks and repairs the animation byte of savegames.\n\n"
+            "Commands:\n"
+            "  inspect [--json] FILE...\n"
+            "      Reports the located byte of each savegame.\n"
+            "  fix [--all] [--preset HH] [--output PATH | --in-place] [--force] [--json] FILE...\n"
+            "      Writes a repaired copy of each stuck savegame.\n"
+            "  help [COMMAND]\n"
+            "      Shows this help, or the help of a command.\n\n"
+            "'%1 help COMMAND' or '%1 COMMAND --help' describes a command's options.")
+            .arg(programName()));
 }
 
-QCommandLineOption helpOption()
+// "help", "help COMMAND": the help texts as --help shows them.
+int helpCommand(const QStringList &names, const QString &programHelp, QTextStream &out,
+                QTextStream &err)
 {
-    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                              QStringLiteral("Shows this help."));
-}
-
-// The parser of one command: its name as the first positional argument, then the files.
-void addCommandArguments(QCommandLineParser &parser, const QString &command,
-                         const QString &description)
-{
-    parser.setApplicationDescription(description);
-    parser.addPositionalArgument(command, description, command);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A savegame. Put -- before names that begin "
-                                                "with a dash."),
-                                 QStringLiteral("FILE..."));
-}
-
-// Parses one command's arguments into files. Returns the exit status when the run ends here,
-// for --help or a usage error; nothing when the command goes on.
-std::optional<int> parseCommand(QCommandLineParser &parser, const QCommandLineOption &help,
-                                const QStringList &arguments, const QString &command,
-                                QTextStream &out, QTextStream &err, QStringList &files)
-{
-    if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
-    if (parser.isSet(help))
-        return showHelp(parser, out);
-    files = parser.positionalArguments().mid(1);
-    if (files.isEmpty())
-        return usageError(err, QStringLiteral("%1 needs at least one FILE.").arg(command));
-    return std::nullopt;
-}
-
-// The preset as hePreset reads it: hexadecimal 00 to FF, leading zeros allowed.
-bool isValidPreset(const QString &text)
-{
-    const std::optional<qint32> value = hexToInt(text);
-    return value && *value >= 0 && *value <= 255;
+    if (names.size() > 1)
+        return usageError(err, QStringLiteral("help takes one COMMAND at most."));
+    QString name = names.value(0, helpName);
+    if (name == QLatin1String("-h") || name == QLatin1String("--help"))
+        name = helpName;
+    if (name == inspectName)
+        return showHelp(out, TInspectArguments().helpText());
+    if (name == fixName)
+        return showHelp(out, TFixArguments().helpText());
+    if (name == helpName)
+        return showHelp(out, programHelp);
+    return usageError(err, QStringLiteral("Unknown command '%1'.").arg(name));
 }
 
 int inspectCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption help = helpOption();
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Writes one JSON object per line."));
-    parser.addOptions({help, json});
-    addCommandArguments(parser, QStringLiteral("inspect"),
-                        QStringLiteral("Reports the located byte of each savegame."));
-    QStringList files;
-    if (const auto ended =
-            parseCommand(parser, help, arguments, QStringLiteral("inspect"), out, err, files))
+    TInspectArguments inspect;
+    if (const auto ended = inspect.parse(arguments, out, err))
         return *ended;
-    return runInspect(files, parser.isSet(json) ? TReportFormat::Json : TReportFormat::Plain, out);
+    return runInspect(inspect.files(), inspect.format(), out, err);
 }
 
 int fixCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption help = helpOption();
-    const QCommandLineOption preset(
-        QStringLiteral("preset"),
-        QStringLiteral("The byte to write, hexadecimal 00 to FF (default %1).")
-            .arg(Displays::defaultPresetText()),
-        QStringLiteral("HH"), Displays::defaultPresetText());
-    const QCommandLineOption output(
-        QStringLiteral("output"),
-        QStringLiteral("Where to write the copy (one FILE only; default %1 and the name, "
-                       "beside the savegame).")
-            .arg(QLatin1String(Displays::OutputPrefix)),
-        QStringLiteral("PATH"));
-    const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Replaces an output file that exists."));
-    parser.addOptions({help, preset, output, force});
-    addCommandArguments(parser, QStringLiteral("fix"),
-                        QStringLiteral("Writes a repaired copy of each savegame."));
-    QStringList files;
-    if (const auto ended =
-            parseCommand(parser, help, arguments, QStringLiteral("fix"), out, err, files))
+    TFixArguments fix;
+    if (const auto ended = fix.parse(arguments, out, err))
         return *ended;
-    TFixOptions options;
-    options.presetText = parser.value(preset);
-    if (!isValidPreset(options.presetText))
-        return usageError(err, QStringLiteral("--preset takes hexadecimal 00 to FF, not '%1'.")
-                                   .arg(options.presetText));
-    if (parser.isSet(output)) {
-        options.outputPath = parser.value(output);
-        if (options.outputPath.isEmpty())
-            return usageError(err, QStringLiteral("--output needs a path."));
-        if (files.size() > 1)
-            return usageError(err, QStringLiteral("--output takes only one FILE."));
-    }
-    options.replaceExisting = parser.isSet(force);
-    return runFix(files, options, out);
+    return runFix(fix.files(), fix.options(), out, err);
 }
 
 } // namespace
@@ -133,37 +82,29 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     // Only the options before the command are read here; the command parses the rest.
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.setApplicationDescription(
-        QStringLiteral("Checks and repairs the animation byte of savegames.\n\n"
-                       "Commands:\n"
-                       "  inspect [--json] FILE...\n"
-                       "      Reports the located byte of each savegame.\n"
-                       "  fix [--preset HH] [--output PATH] [--force] FILE...\n"
-                       "      Writes a repaired copy of each savegame.\n\n"
-                       "'%1 COMMAND --help' describes a command's options.")
-            .arg(QCoreApplication::applicationName()));
+    describeProgram(parser);
     const QCommandLineOption help = helpOption();
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version."));
+    const QCommandLineOption version = versionOption();
     parser.addOptions({help, version});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("inspect or fix."),
-                                 QStringLiteral("COMMAND [options] FILE..."));
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
-    if (parser.isSet(version)) {
-        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
-            << Qt::endl;
-        return ExitSuccess;
-    }
+    if (parser.isSet(version))
+        return showVersion(out);
     if (parser.isSet(help))
-        return showHelp(parser, out);
-    if (parser.positionalArguments().isEmpty())
+        return showHelp(out, programHelpText(parser));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
         return usageError(err, QStringLiteral("No command given."));
 
-    const QString command = parser.positionalArguments().constFirst();
-    if (command == QLatin1String("inspect"))
-        return inspectCommand(arguments, out, err);
-    if (command == QLatin1String("fix"))
-        return fixCommand(arguments, out, err);
+    // The command's own arguments: the program name, then all that follows the command.
+    const QString &command = positional.constFirst();
+    QStringList commandArguments{arguments.constFirst()};
+    commandArguments += positional.mid(1);
+    if (command == inspectName)
+        return inspectCommand(commandArguments, out, err);
+    if (command == fixName)
+        return fixCommand(commandArguments, out, err);
+    if (command == helpName)
+        return helpCommand(positional.mid(1), programHelpText(parser), out, err);
     return usageError(err, QStringLiteral("Unknown command '%1'.").arg(command));
 }

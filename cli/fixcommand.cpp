@@ -2,56 +2,101 @@
 
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
+#include "cli/fixreport.h"
+#include "cli/fixresult.h"
 #include "cli/savegameload.h"
+#include "cli/verdict.h"
 #include "core/bytepatcher.h"
 #include "core/outputpath.h"
 
 // Qt
-#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+// C++
+#include <optional>
 
 namespace {
 
 const QString writeSuccess = QStringLiteral("Write success");
 
-// Returns true when the copy was written.
-bool fixSavegame(const QString &file, const TFixOptions &options, QTextStream &out)
+QString outputPathFor(const QString &file, const TFixOptions &options)
 {
-    const QString outputPath =
-        options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
+    if (options.inPlace)
+        return file;
+    return options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
+}
+
+// The outcome when the savegame's byte alone decides that nothing is written.
+std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &options)
+{
+    if (options.patchAll)
+        return std::nullopt;
+    switch (verdictOf(byte)) {
+    case TVerdict::Stuck:
+        return std::nullopt;
+    case TVerdict::Working:
+        return TFixOutcome::AlreadyWorking;
+    case TVerdict::Unknown:
+        break;
+    }
+    return TFixOutcome::UnknownByte;
+}
+
+// The outcome when the output path stops the write. In place, the savegame itself is replaced.
+std::optional<TFixOutcome> outputOutcome(const QString &outputPath, const TFixOptions &options)
+{
+    if (options.inPlace)
+        return std::nullopt;
+    const QFileInfo output(outputPath);
+    if (output.isDir())
+        return TFixOutcome::OutputIsFolder;
+    if (!options.replaceExisting && output.exists())
+        return TFixOutcome::OutputExists;
+    return std::nullopt;
+}
+
+TFixResult fixSavegame(const QString &file, const TFixOptions &options)
+{
+    TFixResult result;
+    result.file = file;
+    const QString outputPath = outputPathFor(file, options);
     TCliFrontEnd frontEnd(file, outputPath, options.presetText);
     const TLoadOutcome outcome = loadAndClassify(frontEnd);
     if (!outcome.located) {
-        out << file << ": " << outcome.text << Qt::endl;
-        return false;
+        result.outcome = outcome.readError ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
+        result.loadText = outcome.text;
+        return result;
     }
-    if (!options.replaceExisting && QFileInfo::exists(outputPath)) {
-        out << file << ": Skipped: " << QDir::toNativeSeparators(outputPath)
-            << " already exists (use --force to replace it)" << Qt::endl;
-        return false;
+    if (const auto skipped = verdictOutcome(frontEnd.byteValue(), options)) {
+        result.outcome = *skipped;
+        result.byte = frontEnd.byteValue();
+        return result;
+    }
+    result.output = outputPath;
+    if (const auto skipped = outputOutcome(outputPath, options)) {
+        result.outcome = *skipped;
+        return result;
     }
 
     patchSavegame(frontEnd);
-    const bool written = frontEnd.status() == writeSuccess;
-
-    out << file << ": " << frontEnd.status();
-    if (written)
-        out << "; saved as " << QDir::toNativeSeparators(outputPath);
-    else
-        out << " (" << frontEnd.writeError() << ")";
-    out << "; four bytes " << frontEnd.fourBytesText() << "; float " << frontEnd.floatText()
-        << Qt::endl;
-    return written;
+    result.outcome =
+        frontEnd.status() == writeSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
+    result.writeError = frontEnd.writeError();
+    result.fourBytes = frontEnd.fourBytes();
+    result.fourBytesText = frontEnd.fourBytesText();
+    result.floatText = frontEnd.floatText();
+    return result;
 }
 
 } // namespace
 
-int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out)
+int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
     for (const QString &file : files) {
-        if (!fixSavegame(file, options, out))
+        const TFixResult result = fixSavegame(file, options);
+        reportFix(result, options.format, out, err);
+        if (!result.succeeded())
             status = ExitFileFailed;
     }
     return status;

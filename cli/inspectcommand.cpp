@@ -2,12 +2,11 @@
 
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
+#include "cli/reportjson.h"
 #include "cli/savegameload.h"
 #include "cli/verdict.h"
-#include "toolkit/core/formatsettings.h"
 
 // Qt
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -27,25 +26,18 @@ QString jsonReport(const QString &file, const TLoadOutcome &outcome, const TCliF
 {
     QJsonObject object{{QStringLiteral("file"), file}, {QStringLiteral("status"), outcome.text}};
     if (outcome.located) {
-        // The general format holds no thousands separator, so the decimal separator is the
-        // only character that differs between locales.
-        QString floatText = frontEnd.floatText();
-        floatText.replace(formatSettings().decimalSeparator, QLatin1Char('.'));
         object.insert(QStringLiteral("address"), frontEnd.address());
         object.insert(QStringLiteral("byte"), frontEnd.byteValue());
-        object.insert(QStringLiteral("four_bytes"),
-                      QStringLiteral("%1")
-                          .arg(quint32(frontEnd.fourBytes()), 8, 16, QLatin1Char('0'))
-                          .toUpper());
-        object.insert(QStringLiteral("float"), floatText);
+        object.insert(QStringLiteral("four_bytes"), jsonFourBytes(frontEnd.fourBytes()));
+        object.insert(QStringLiteral("float"), jsonFloat(frontEnd.floatText()));
         object.insert(QStringLiteral("verdict"), verdictFor(frontEnd.byteValue()));
     }
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return jsonLine(object);
 }
 
 } // namespace
 
-int runInspect(const QStringList &files, TReportFormat format, QTextStream &out)
+int runInspect(const QStringList &files, TReportFormat format, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
     for (const QString &file : files) {
@@ -53,9 +45,12 @@ int runInspect(const QStringList &files, TReportFormat format, QTextStream &out)
         const TLoadOutcome outcome = loadAndClassify(frontEnd);
         if (!outcome.located)
             status = ExitFileFailed;
-        out << (format == TReportFormat::Json ? jsonReport(file, outcome, frontEnd)
-                                              : plainReport(file, outcome, frontEnd))
-            << Qt::endl;
+        if (outcome.readError)
+            err << file << ": " << outcome.text << Qt::endl;
+        if (format == TReportFormat::Json)
+            out << jsonReport(file, outcome, frontEnd) << Qt::endl;
+        else if (!outcome.readError)
+            out << plainReport(file, outcome, frontEnd) << Qt::endl;
     }
     return status;
 }

@@ -13,7 +13,7 @@ TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd)
         locateSavegameByte(frontEnd);
     } catch (const std::exception &error) {
         // Memory exhausted while the file was read, for one: that file fails, the rest go on.
-        return {errorText(error), false};
+        return {errorText(error), false, true};
     }
     // The locator reports nothing for a file without the signature.
     if (frontEnd.status().isEmpty())

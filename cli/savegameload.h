@@ -9,6 +9,9 @@ struct TLoadOutcome
 {
     QString text;
     bool located = false;
+    // The file could not be opened, read or held: an error about the file, not a report on
+    // its content.
+    bool readError = false;
 };
 
 // Loads the savegame at the front end's open path and locates its byte. The outcome is the

@@ -1,10 +1,23 @@
 #include "cli/verdict.h"
 
-QString verdictFor(qint32 byte)
+TVerdict verdictOf(qint32 byte)
 {
     if (byte >= 0x49)
-        return QStringLiteral("stuck animation");
+        return TVerdict::Stuck;
     if (byte >= 0x40)
+        return TVerdict::Working;
+    return TVerdict::Unknown;
+}
+
+QString verdictFor(qint32 byte)
+{
+    switch (verdictOf(byte)) {
+    case TVerdict::Stuck:
+        return QStringLiteral("stuck animation");
+    case TVerdict::Working:
         return QStringLiteral("working animation");
+    case TVerdict::Unknown:
+        break;
+    }
     return QStringLiteral("unknown");
 }

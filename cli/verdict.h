@@ -5,5 +5,15 @@
 #include <QtGlobal>
 
 // How to read the located byte, after the window's two hints: 49 (hexadecimal) and higher
-// "stuck animation", 40 to 48 "working animation", anything else "unknown".
+// stuck, 40 to 48 working, anything else unknown.
+enum class TVerdict
+{
+    Stuck,
+    Working,
+    Unknown,
+};
+
+TVerdict verdictOf(qint32 byte);
+
+// "stuck animation", "working animation" or "unknown".
 QString verdictFor(qint32 byte);

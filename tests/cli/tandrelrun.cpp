@@ -11,6 +11,11 @@ QStringList TTandrelRun::outLines() const
     return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList TTandrelRun::errLines() const
+{
+    return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 namespace {
 
 TTandrelRun run(const QStringList &arguments, const QString &workingDirectory,

@@ -13,6 +13,7 @@ struct TTandrelRun
     QString err;
 
     QStringList outLines() const;
+    QStringList errLines() const;
 };
 
 // Runs tandrel with arguments in workingDirectory (the test's own when empty) and waits for it.

@@ -16,6 +16,10 @@ private slots:
     void refusesAWrongCommandLine();
     void showsVersionAndHelp_data();
     void showsVersionAndHelp();
+    void commandHelpListsOnlyTheFilesAsArguments_data();
+    void commandHelpListsOnlyTheFilesAsArguments();
+    void suggestsDoubleDashForANameThatLooksLikeAFile_data();
+    void suggestsDoubleDashForANameThatLooksLikeAFile();
     void takesANameAfterDoubleDashAsFile();
 };
 
@@ -28,9 +32,14 @@ void TestCommandLine::refusesAWrongCommandLine_data()
     QTest::newRow("option before the command") << QStringList{"--json", "inspect", "save.ess"};
     QTest::newRow("inspect without a file") << QStringList{"inspect"};
     QTest::newRow("fix without a file") << QStringList{"fix", "--force"};
-    QTest::newRow("unknown option") << QStringList{"inspect", "--all", "save.ess"};
+    QTest::newRow("unknown option") << QStringList{"inspect", "--bogus", "save.ess"};
     QTest::newRow("fix option on inspect") << QStringList{"inspect", "--force", "save.ess"};
-    QTest::newRow("json on fix") << QStringList{"fix", "--json", "save.ess"};
+    QTest::newRow("json before the command") << QStringList{"--json", "fix", "save.ess"};
+    QTest::newRow("all on inspect") << QStringList{"inspect", "--all", "save.ess"};
+    QTest::newRow("in place with output")
+        << QStringList{"fix", "--in-place", "--output", "out.ess", "save.ess"};
+    QTest::newRow("help of an unknown command") << QStringList{"help", "repair"};
+    QTest::newRow("help of two commands") << QStringList{"help", "fix", "inspect"};
     QTest::newRow("preset without its value") << QStringList{"fix", "save.ess", "--preset"};
     QTest::newRow("empty output") << QStringList{"fix", "--output", "", "save.ess"};
 }
@@ -54,15 +63,29 @@ void TestCommandLine::showsVersionAndHelp_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("mentions");
 
-    QTest::newRow("version") << QStringList{"--version"} << QStringList{"tandrel " TANDREL_VERSION};
-    QTest::newRow("help") << QStringList{"--help"}
-                          << QStringList{"inspect [--json] FILE...",
-                                         "fix [--preset HH] [--output PATH] [--force] FILE..."};
-    QTest::newRow("help of inspect")
-        << QStringList{"inspect", "--help"} << QStringList{"inspect FILE...", "--json"};
-    QTest::newRow("help of fix") << QStringList{"fix", "-h"}
-                                 << QStringList{"fix FILE...", "--preset <HH>", "--output <PATH>",
-                                                "--force"};
+    const QStringList version{"tandrel " TANDREL_VERSION "\n"};
+    QTest::newRow("version") << QStringList{"--version"} << version;
+    QTest::newRow("version of a command") << QStringList{"fix", "--version"} << version;
+    QTest::newRow("short version of a command") << QStringList{"inspect", "-v", "x.ess"} << version;
+    const QStringList programHelp{
+        "Usage: tandrel COMMAND [options] FILE...\n", "inspect [--json] FILE...",
+        "fix [--all] [--preset HH] [--output PATH | --in-place] [--force] [--json] FILE...",
+        "help [COMMAND]"};
+    QTest::newRow("help") << QStringList{"--help"} << programHelp;
+    QTest::newRow("help command") << QStringList{"help"} << programHelp;
+    QTest::newRow("help of the help command") << QStringList{"help", "--help"} << programHelp;
+    const QStringList inspectHelp{"Usage: tandrel inspect [options] FILE...\n", "--json"};
+    QTest::newRow("help of inspect") << QStringList{"inspect", "--help"} << inspectHelp;
+    QTest::newRow("help command for inspect") << QStringList{"help", "inspect"} << inspectHelp;
+    const QStringList fixHelp{"Usage: tandrel fix [options] FILE...\n",
+                              "--all",
+                              "--preset <HH>",
+                              "--output <PATH>",
+                              "--in-place",
+                              "--force",
+                              "--json"};
+    QTest::newRow("help of fix") << QStringList{"fix", "-h"} << fixHelp;
+    QTest::newRow("help command for fix") << QStringList{"help", "fix"} << fixHelp;
 }
 
 void TestCommandLine::showsVersionAndHelp()
@@ -70,11 +93,64 @@ void TestCommandLine::showsVersionAndHelp()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, mentions);
 
+    // Started by its full path: the texts still name it tandrel.
     const TTandrelRun run = runTandrel(arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
+    QVERIFY2(run.out.startsWith(mentions.constFirst()), qPrintable(run.out));
     for (const QString &text : mentions)
         QVERIFY2(run.out.contains(text), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QLatin1String("/tandrel")), qPrintable(run.out));
+}
+
+void TestCommandLine::commandHelpListsOnlyTheFilesAsArguments_data()
+{
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("inspect") << "inspect";
+    QTest::newRow("fix") << "fix";
+}
+
+void TestCommandLine::commandHelpListsOnlyTheFilesAsArguments()
+{
+    QFETCH(QString, command);
+
+    const TTandrelRun run = runTandrel({command, QStringLiteral("--help")});
+    const QString arguments = run.out.section(QStringLiteral("Arguments:\n"), 1);
+    QVERIFY2(arguments.startsWith(QLatin1String("  FILE ")), qPrintable(run.out));
+    QCOMPARE(arguments.count(QLatin1Char('\n')), 1);
+    QCOMPARE(runTandrel({QStringLiteral("help"), command}).out, run.out);
+}
+
+void TestCommandLine::suggestsDoubleDashForANameThatLooksLikeAFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("hinted");
+
+    QTest::newRow("savegame name") << QStringList{"inspect", "-dash.ess"} << true;
+    QTest::newRow("long form with a folder") << QStringList{"fix", "--saves/x.ess"} << true;
+    QTest::newRow("existing file without a dot") << QStringList{"inspect", "-dash"} << true;
+    QTest::newRow("unknown option") << QStringList{"inspect", "--bogus", "save.ess"} << false;
+    QTest::newRow("value of an option")
+        << QStringList{"fix", "--output", "-out.ess", "--bogus", "save.ess"} << false;
+}
+
+void TestCommandLine::suggestsDoubleDashForANameThatLooksLikeAFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, hinted);
+
+    QTemporaryDir dir;
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("-dash")));
+
+    const TTandrelRun run = runTandrel(arguments, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    const QString hint = QStringLiteral("'%1': to name a file that begins with a dash, put -- "
+                                        "before it.")
+                             .arg(hinted ? arguments.at(1) : QString());
+    QCOMPARE(run.err.contains(hint), hinted);
+    QCOMPARE(run.err.contains(QLatin1String("put -- before it")), hinted);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"-dash"});
 }
 
 void TestCommandLine::takesANameAfterDoubleDashAsFile()

@@ -33,6 +33,8 @@ private slots:
     void reportsThePatchedValues();
     void replacesAnExistingCopyOnlyWhenForced();
     void writesToTheGivenOutputForOneFileOnly();
+    void saysWhenTheOutputIsAFolder_data();
+    void saysWhenTheOutputIsAFolder();
     void reportsWhyTheCopyWasNotWritten();
     void writesNoCopyOfAnUnfixableFile_data();
     void writesNoCopyOfAnUnfixableFile();
@@ -93,23 +95,30 @@ void TestFix::takesThePresetAsHexadecimalByte_data()
 {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<int>("written"); // -1: refused as a usage error
+    QTest::addColumn<QString>("note"); // on standard error
 
-    QTest::newRow("lowest") << "00" << 0x00;
-    QTest::newRow("highest in lower case") << "ff" << 0xFF;
-    QTest::newRow("one digit") << "7" << 0x07;
-    QTest::newRow("leading zeros") << "000048" << 0x48;
-    QTest::newRow("above FF") << "100" << -1;
-    QTest::newRow("empty") << "" << -1;
-    QTest::newRow("sign") << "-1" << -1;
-    QTest::newRow("prefix") << "0x40" << -1;
-    QTest::newRow("blank") << " 40" << -1;
-    QTest::newRow("not hexadecimal") << "G0" << -1;
+    QTest::newRow("lowest") << "00" << 0x00 << "";
+    QTest::newRow("highest in lower case") << "ff" << 0xFF << "";
+    QTest::newRow("one digit") << "4" << 0x04
+                               << "tandrel: note: --preset 4 is read as 04 (for 40, give "
+                                  "--preset 40)\n";
+    QTest::newRow("one letter") << "a" << 0x0A
+                                << "tandrel: note: --preset a is read as 0A (for A0, give "
+                                   "--preset A0)\n";
+    QTest::newRow("leading zeros") << "000048" << 0x48 << "";
+    QTest::newRow("above FF") << "100" << -1 << "";
+    QTest::newRow("empty") << "" << -1 << "";
+    QTest::newRow("sign") << "-1" << -1 << "";
+    QTest::newRow("prefix") << "0x40" << -1 << "";
+    QTest::newRow("blank") << " 40" << -1 << "";
+    QTest::newRow("not hexadecimal") << "G0" << -1 << "";
 }
 
 void TestFix::takesThePresetAsHexadecimalByte()
 {
     QFETCH(QString, preset);
     QFETCH(int, written);
+    QFETCH(QString, note);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
@@ -127,6 +136,8 @@ void TestFix::takesThePresetAsHexadecimalByte()
     } else {
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(readFile(copy), patched(save, quint8(written)));
+        QCOMPARE(run.err, note);
+        QVERIFY(run.out.startsWith(path + QStringLiteral(": Write success;")));
     }
 }
 
@@ -158,8 +169,8 @@ void TestFix::reportsThePatchedValues()
     image.replace(save.address() - 3, 4, fourBytes);
     QVERIFY(writeFile(path, image));
 
-    const TTandrelRun run =
-        runTandrel({QStringLiteral("fix"), QStringLiteral("--preset"), preset, path});
+    const TTandrelRun run = runTandrel(
+        {QStringLiteral("fix"), QStringLiteral("--all"), QStringLiteral("--preset"), preset, path});
     QVERIFY2(run.out.endsWith(QStringLiteral("; ") + values + QStringLiteral("\n")),
              qPrintable(run.out));
     QCOMPARE(run.exitCode, 0);
@@ -232,9 +243,51 @@ void TestFix::reportsWhyTheCopyWasNotWritten()
     QCOMPARE(filesIn(dir), QStringList{"save.ess"});
 }
 
+void TestFix::saysWhenTheOutputIsAFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // on standard error for a usage error, else the report
+
+    const QString given = QStringLiteral("--output folder is a folder; name the file to write.");
+    QTest::newRow("given output") << QStringList{"fix", "--output", "folder", "save.ess"} << 2
+                                  << given;
+    QTest::newRow("given output with force")
+        << QStringList{"fix", "--force", "--output", "folder", "save.ess"} << 2 << given;
+    const QString proposed = QStringLiteral("save.ess: Skipped: TNR_save.ess is a folder");
+    QTest::newRow("proposed output") << QStringList{"fix", "save.ess"} << 1 << proposed;
+    QTest::newRow("proposed output with force")
+        << QStringList{"fix", "--force", "save.ess"} << 1 << proposed;
+}
+
+void TestFix::saysWhenTheOutputIsAFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("save.ess")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TNR_save.ess")));
+
+    const TTandrelRun run = runTandrel(arguments, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    } else {
+        QCOMPARE(run.outLines(), QStringList{message});
+        QVERIFY(run.err.isEmpty());
+    }
+    QCOMPARE(filesIn(dir), QStringList({"TNR_save.ess", "folder", "save.ess"}));
+    QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+    QVERIFY(QDir(dir.filePath("TNR_save.ess")).isEmpty());
+}
+
 void TestFix::writesNoCopyOfAnUnfixableFile_data()
 {
-    QTest::addColumn<QByteArray>("image"); // null: no file at all
+    QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("report");
 
     QByteArray wrongSignature = wellFormedSavegame("\x00\x00\x00\x49").bytes();
@@ -246,7 +299,6 @@ void TestFix::writesNoCopyOfAnUnfixableFile_data()
     QTest::newRow("no signature") << wrongSignature << "Not a savegame";
     QTest::newRow("short file") << QByteArray("") << "Could not read filetype";
     QTest::newRow("no marker") << noMarker.bytes() << "Data not found";
-    QTest::newRow("missing file") << QByteArray() << "Cannot open file %1";
     QTest::newRow("address past the end")
         << cut.bytes()
         << QStringLiteral("Write failed (The address %1 lies outside the savegame (%2 bytes)); "
@@ -262,12 +314,10 @@ void TestFix::writesNoCopyOfAnUnfixableFile()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
-    if (!image.isNull())
-        QVERIFY(writeFile(path, image));
-    if (report.contains(QLatin1String("%1")))
-        report = report.arg(path);
+    QVERIFY(writeFile(path, image));
 
-    const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
+    // Even --all writes only what was located inside the savegame.
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), QStringLiteral("--all"), path});
     QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": ") + report});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("TNR_save.ess"))));
@@ -284,10 +334,11 @@ void TestFix::goesOnAfterABadFile()
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), first, missing, last});
     const QStringList lines = run.outLines();
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Write success;")));
-    QVERIFY(lines[1].startsWith(missing + QStringLiteral(": Cannot open file")));
-    QVERIFY(lines[2].startsWith(last + QStringLiteral(": Write success;")));
+    QVERIFY(lines[1].startsWith(last + QStringLiteral(": Write success;")));
+    QCOMPARE(run.errLines(),
+             QStringList{missing + QStringLiteral(": Cannot open file ") + missing});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(filesIn(dir), QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
 }

@@ -36,7 +36,7 @@ private slots:
 
 void TestInspect::reportsEachKindOfFile_data()
 {
-    QTest::addColumn<QByteArray>("image"); // null: no file at all
+    QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("exitCode");
 
@@ -78,7 +78,6 @@ void TestInspect::reportsEachKindOfFile_data()
     TSavegameBuilder noMarker;
     noMarker.signature().filler(200);
     QTest::newRow("no marker") << noMarker.bytes() << QStringLiteral("Data not found") << 1;
-    QTest::newRow("missing file") << QByteArray() << QStringLiteral("Cannot open file %1") << 1;
 }
 
 void TestInspect::reportsEachKindOfFile()
@@ -89,13 +88,10 @@ void TestInspect::reportsEachKindOfFile()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
-    if (!image.isNull()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(image), image.size());
-    }
-    if (report.contains(QLatin1String("%1")))
-        report = report.arg(QDir::toNativeSeparators(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(image), image.size());
+    file.close();
 
     const TTandrelRun run = runTandrel({QStringLiteral("inspect"), path});
     QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": ") + report});
@@ -114,13 +110,16 @@ void TestInspect::reportsEveryFileWhenOneFails()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ess")));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x40").writeTo(last));
 
+    // The reports go to standard output, the files that cannot be read to standard error.
     const TTandrelRun run = runTandrel({QStringLiteral("inspect"), first, missing, folder, last});
     const QStringList lines = run.outLines();
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Byte found;")));
-    QCOMPARE(lines[1], missing + QStringLiteral(": Cannot open file ") + missing);
-    QVERIFY(lines[2].startsWith(folder + QStringLiteral(": Cannot")));
-    QVERIFY(lines[3].startsWith(last + QStringLiteral(": Byte found;")));
+    QVERIFY(lines[1].startsWith(last + QStringLiteral(": Byte found;")));
+    const QStringList errors = run.errLines();
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors[0], missing + QStringLiteral(": Cannot open file ") + missing);
+    QVERIFY2(errors[1].startsWith(folder + QStringLiteral(": Cannot")), qPrintable(errors[1]));
     QCOMPARE(run.exitCode, 1);
 
     const TTandrelRun allFound = runTandrel({QStringLiteral("inspect"), first, last});
@@ -165,6 +164,8 @@ void TestInspect::jsonHasOneObjectPerFile()
     const QJsonObject missingObject{{"file", missing},
                                     {"status", QStringLiteral("Cannot open file ") + missing}};
     QCOMPARE(objects[2], missingObject);
+    QCOMPARE(run.err,
+             missing + QStringLiteral(": Cannot open file ") + missing + QLatin1Char('\n'));
     QCOMPARE(run.exitCode, 1);
 }
 

@@ -1,0 +1,121 @@
+#include "cli/commandparser.h"
+
+#include "cli/usage.h"
+
+// Qt
+#include <QFileInfo>
+#include <QTextStream>
+// C++
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString doubleDash = QStringLiteral("--");
+
+bool namesAnOption(const QList<QCommandLineOption> &options, const QString &name)
+{
+    return std::any_of(options.cbegin(), options.cend(), [&name](const QCommandLineOption &option) {
+        return option.names().contains(name);
+    });
+}
+
+bool takesValue(const QList<QCommandLineOption> &options, const QString &name)
+{
+    return std::any_of(options.cbegin(), options.cend(), [&name](const QCommandLineOption &option) {
+        return option.names().contains(name) && !option.valueName().isEmpty();
+    });
+}
+
+// Whether an argument that begins with a dash is one of the options: a long option with or
+// without "=value", or a group of short ones.
+bool isKnownOption(const QList<QCommandLineOption> &options, const QString &argument)
+{
+    if (argument.startsWith(doubleDash))
+        return namesAnOption(options, argument.mid(2).section(QLatin1Char('='), 0, 0));
+    const QString letters = argument.mid(1);
+    return std::all_of(letters.cbegin(), letters.cend(), [&options](QChar letter) {
+        return namesAnOption(options, QString(letter));
+    });
+}
+
+// No option's name holds a dot or a slash; an argument that does, or that names an existing
+// file, was meant as a file.
+bool looksLikeFileName(const QString &argument)
+{
+    return argument.contains(QLatin1Char('.')) || argument.contains(QLatin1Char('/')) ||
+           QFileInfo::exists(argument);
+}
+
+// The first argument before "--" that Qt takes for an unknown option but that looks like a file
+// name; empty when there is none.
+QString dashedFileName(const QList<QCommandLineOption> &options, const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == doubleDash)
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1)
+            continue;
+        if (isKnownOption(options, argument)) {
+            if (argument.startsWith(doubleDash) && !argument.contains(QLatin1Char('=')) &&
+                takesValue(options, argument.mid(2)))
+                ++i; // its value, whatever it looks like
+            continue;
+        }
+        if (looksLikeFileName(argument))
+            return argument;
+    }
+    return QString();
+}
+
+} // namespace
+
+TCommandParser::TCommandParser(QString command, const QString &description)
+    : FCommand(std::move(command)), FHelp(helpOption()), FVersion(versionOption())
+{
+    FParser.setApplicationDescription(description);
+    FParser.addPositionalArgument(QStringLiteral("FILE"),
+                                  QStringLiteral("A savegame. Put -- before names that begin "
+                                                 "with a dash."),
+                                  QStringLiteral("FILE..."));
+    addOptions({FHelp, FVersion});
+}
+
+void TCommandParser::addOptions(const QList<QCommandLineOption> &options)
+{
+    FParser.addOptions(options);
+    FOptions.append(options);
+}
+
+std::optional<int> TCommandParser::parse(const QStringList &arguments, QTextStream &out,
+                                         QTextStream &err)
+{
+    if (!FParser.parse(arguments))
+        return usageError(err, parseErrorText(arguments));
+    if (FParser.isSet(FHelp))
+        return showHelp(out, helpText());
+    if (FParser.isSet(FVersion))
+        return showVersion(out);
+    FFiles = FParser.positionalArguments();
+    if (FFiles.isEmpty())
+        return usageError(err, QStringLiteral("%1 needs at least one FILE.").arg(FCommand));
+    return std::nullopt;
+}
+
+QString TCommandParser::helpText() const
+{
+    return withUsageLine(FParser.helpText(),
+                         QStringLiteral("%1 %2 [options] FILE...").arg(programName(), FCommand));
+}
+
+QString TCommandParser::parseErrorText(const QStringList &arguments) const
+{
+    const QString fileName =
+        FParser.unknownOptionNames().isEmpty() ? QString() : dashedFileName(FOptions, arguments);
+    if (fileName.isEmpty())
+        return FParser.errorText();
+    return QStringLiteral("Unknown option '%1': to name a file that begins with a dash, "
+                          "put -- before it.")
+        .arg(fileName);
+}

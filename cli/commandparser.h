@@ -1,0 +1,44 @@
+#pragma once
+
+// Qt
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+// C++
+#include <optional>
+
+class QTextStream;
+
+// The parser of one command: its own options, --help, --version and the files. The arguments
+// it parses are the program name followed by what came after the command's name.
+class TCommandParser
+{
+public:
+    // The description opens the command's help, below its usage line.
+    TCommandParser(QString command, const QString &description);
+
+    void addOptions(const QList<QCommandLineOption> &options);
+
+    // Returns the exit status when the run ends here: the help or the version shown on out,
+    // or a usage error reported on err. Returns nothing when the command goes on with files().
+    std::optional<int> parse(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+    const QStringList &files() const { return FFiles; }
+    bool isSet(const QCommandLineOption &option) const { return FParser.isSet(option); }
+    QString value(const QCommandLineOption &option) const { return FParser.value(option); }
+
+    // "Usage: tandrel COMMAND [options] FILE...", the description, the options and FILE.
+    QString helpText() const;
+
+private:
+    QString parseErrorText(const QStringList &arguments) const;
+
+    QString FCommand;
+    QCommandLineParser FParser;
+    QCommandLineOption FHelp;
+    QCommandLineOption FVersion;
+    QList<QCommandLineOption> FOptions;
+    QStringList FFiles;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cli/commandparser.h"
+#include "cli/fixcommand.h"
+
+// Qt
+#include <QCommandLineOption>
+#include <QStringList>
+// C++
+#include <optional>
+
+class QTextStream;
+
+// The fix command's options, read and checked into TFixOptions.
+class TFixArguments
+{
+public:
+    TFixArguments();
+
+    // As TCommandParser::parse, and refuses a preset out of range, --output with --in-place,
+    // with more than one FILE or naming a folder. A one-digit preset is taken with a note on err.
+    std::optional<int> parse(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+    const QStringList &files() const { return FParser.files(); }
+    const TFixOptions &options() const { return FOptions; }
+    QString helpText() const { return FParser.helpText(); }
+
+private:
+    std::optional<int> readOptions(QTextStream &err);
+
+    TCommandParser FParser;
+    QCommandLineOption FAll;
+    QCommandLineOption FPreset;
+    QCommandLineOption FOutput;
+    QCommandLineOption FInPlace;
+    QCommandLineOption FForce;
+    QCommandLineOption FJson;
+    TFixOptions FOptions;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/reportformat.h"
+
+class QTextStream;
+struct TFixResult;
+
+// Reports what fix did with one savegame in one line, flushed: on out, but for a file that
+// could not be read, which goes to err (and in JSON to out as well).
+void reportFix(const TFixResult &result, TReportFormat format, QTextStream &out, QTextStream &err);

@@ -1,0 +1,20 @@
+#include "cli/inspectarguments.h"
+
+TInspectArguments::TInspectArguments()
+    : FParser(QStringLiteral("inspect"),
+              QStringLiteral("Reports the located byte of each savegame.")),
+      FJson(QStringLiteral("json"), QStringLiteral("Writes one JSON object per line."))
+{
+    FParser.addOptions({FJson});
+}
+
+std::optional<int> TInspectArguments::parse(const QStringList &arguments, QTextStream &out,
+                                            QTextStream &err)
+{
+    return FParser.parse(arguments, out, err);
+}
+
+TReportFormat TInspectArguments::format() const
+{
+    return FParser.isSet(FJson) ? TReportFormat::Json : TReportFormat::Plain;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// How a command reports each file.
+enum class TReportFormat
+{
+    Plain, // one line of text per file, the float with the locale's decimal separator
+    Json,  // one JSON object per line
+};

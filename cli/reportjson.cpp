@@ -1,0 +1,26 @@
+#include "cli/reportjson.h"
+
+#include "toolkit/core/formatsettings.h"
+
+// Qt
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QString jsonFourBytes(qint32 fourBytes)
+{
+    return QStringLiteral("%1").arg(quint32(fourBytes), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString jsonFloat(const QString &floatText)
+{
+    // The general format holds no thousands separator, so the decimal separator is the only
+    // character that differs between locales.
+    QString text = floatText;
+    text.replace(formatSettings().decimalSeparator, QLatin1Char('.'));
+    return text;
+}
+
+QString jsonLine(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}

@@ -1,0 +1,52 @@
+#include "cli/usage.h"
+
+#include "cli/exitcode.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QTextStream>
+
+QString programName()
+{
+    return QCoreApplication::applicationName();
+}
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << programName() << ": " << message << "\nTry '" << programName() << " --help'."
+        << Qt::endl;
+    return ExitUsageError;
+}
+
+int showHelp(QTextStream &out, const QString &text)
+{
+    out << text;
+    if (!text.endsWith(QLatin1Char('\n')))
+        out << '\n';
+    out << Qt::flush;
+    return ExitSuccess;
+}
+
+int showVersion(QTextStream &out)
+{
+    out << programName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+    return ExitSuccess;
+}
+
+QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("Shows this help."));
+}
+
+QCommandLineOption versionOption()
+{
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                              QStringLiteral("Shows the version."));
+}
+
+QString withUsageLine(const QString &helpText, const QString &usage)
+{
+    const qsizetype lineEnd = helpText.indexOf(QLatin1Char('\n'));
+    return QStringLiteral("Usage: ") + usage + (lineEnd < 0 ? QString() : helpText.mid(lineEnd));
+}

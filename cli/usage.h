@@ -1,0 +1,27 @@
+#pragma once
+
+// Qt
+#include <QCommandLineOption>
+#include <QString>
+
+class QTextStream;
+
+// The program's name in every text it shows, whatever path it was started from.
+QString programName();
+
+// Reports a wrong command line on err, with the hint to the help. Returns ExitUsageError.
+int usageError(QTextStream &err, const QString &message);
+
+// Writes a help text to out. Returns ExitSuccess.
+int showHelp(QTextStream &out, const QString &text);
+
+// Writes "tandrel VERSION" to out. Returns ExitSuccess.
+int showVersion(QTextStream &out);
+
+// -h, --help and -v, --version, which the program and every command take.
+QCommandLineOption helpOption();
+QCommandLineOption versionOption();
+
+// A parser's help text with its first line, where Qt names the program by the path it was
+// started from, replaced by usage.
+QString withUsageLine(const QString &helpText, const QString &usage);
