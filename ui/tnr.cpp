@@ -52,6 +52,7 @@ int main(int argc, char *argv[])
     displayWatch.end();
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));
     TApplication::setIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
     TApplication::setTitle(QStringLiteral("Tandrel"));
 
