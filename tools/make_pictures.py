@@ -3,9 +3,11 @@
 
     python3 tools/make_pictures.py [--preview DIR]
 
-Writes the three button bitmaps and the program icon into ui/resources/ and the close button's
-picture into toolkit/widgets/resources/. With --preview it also writes each picture eight times
-enlarged as a PNG into DIR, transparent pixels as a chequered ground, for looking at them.
+Writes the three button bitmaps and the program icon into ui/resources/, the close button's
+picture into toolkit/widgets/resources/ and the program icon for desktops (PNGs at the hicolor
+theme's sizes and an SVG) into packaging/icons/. With --preview it also writes each picture
+eight times enlarged as a PNG into DIR, transparent pixels as a chequered ground, for looking at
+them.
 
 Button bitmaps are 4-bit BMPs in the standard 16-colour palette holding two square images side
 by side: the picture, and the disabled picture, a grey embossed outline of the same shape. The
@@ -14,6 +16,7 @@ an AND mask. Only the Python standard library is used.
 """
 
 import argparse
+import math
 import os
 import struct
 import zlib
@@ -316,6 +319,88 @@ def png(rgb_rows, scale=8):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+# The program icon for desktops: the same drawing at the sizes of the hicolor theme, as PNGs
+# with an alpha channel, and as an SVG of its pixels.
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def resampled_icon(size):
+    """The icon's 32 x 32 drawing at size x size: each pixel the average of the drawing's
+    pixels beneath it, weighted by the area they cover, with straight (not premultiplied) RGBA
+    out. Whole multiples of 32 give sharp pixels; below 32 the letters blend with their outline
+    but keep their shapes, which a sharper rounding of these thin strokes would lose."""
+    source = [[None if p == "clear" else ICON_COLOURS[p] for p in row] for row in icon_pixels()]
+    scale = 32 / size
+    rows = []
+    for ty in range(size):
+        row = []
+        for tx in range(size):
+            red = green = blue = alpha = 0.0
+            y0, y1 = ty * scale, (ty + 1) * scale
+            x0, x1 = tx * scale, (tx + 1) * scale
+            for sy in range(int(y0), min(32, math.ceil(y1))):
+                height = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(int(x0), min(32, math.ceil(x1))):
+                    width = min(x1, sx + 1) - max(x0, sx)
+                    pixel = source[sy][sx]
+                    if pixel is None:
+                        continue
+                    weight = width * height
+                    red += pixel[0] * weight
+                    green += pixel[1] * weight
+                    blue += pixel[2] * weight
+                    alpha += weight
+            area = scale * scale
+            if alpha == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append((round(red / alpha), round(green / alpha), round(blue / alpha),
+                            round(255 * alpha / area)))
+        rows.append(row)
+    return rows
+
+
+def png_rgba(rows):
+    """A PNG with 8-bit RGBA pixels, written as they are."""
+    height, width = len(rows), len(rows[0])
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw += bytes(pixel)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def svg_icon():
+    """The icon's drawing as an SVG: one path of unit squares for each of its colours."""
+    squares = {}
+    for y, row in enumerate(icon_pixels()):
+        for x, name in enumerate(row):
+            if name != "clear":
+                squares.setdefault(name, []).append(f"M{x} {y}h1v1h-1z")
+    paths = "".join(
+        '  <path fill="#%02x%02x%02x" d="%s"/>\n' % (*ICON_COLOURS[name], "".join(squares[name]))
+        for name in ICON_COLOURS if name in squares)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+            'viewBox="0 0 32 32" shape-rendering="crispEdges">\n'
+            '  <title>Tandrel</title>\n' + paths + "</svg>\n").encode("ascii")
+
+
+def write_desktop_icons(folder):
+    os.makedirs(folder, exist_ok=True)
+    for size in DESKTOP_ICON_SIZES:
+        write(os.path.join(folder, f"tandrel-{size}.png"), png_rgba(resampled_icon(size)))
+    write(os.path.join(folder, "tandrel.svg"), svg_icon())
+
+
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -342,6 +427,7 @@ def main():
     icon_path = os.path.join(ui, "mainicon.ico")
     write(icon_path, icon)
     previews[icon_path] = icon_rgb
+    write_desktop_icons(os.path.join(ROOT, "packaging", "icons"))
 
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)

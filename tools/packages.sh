@@ -19,3 +19,10 @@ tandrel_ensure_packages() {
 }
 
 TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# What the tests of the installed tree run: the desktop entry's and the metainfo's validators,
+# the MIME and desktop databases, xdg-mime and man.
+TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db)
+# What CPack needs for the Debian package: dpkg-shlibdeps, and file to find the programs.
+TANDREL_PACKAGE_PACKAGES=(dpkg-dev file)
+# What the README's screenshot is taken with: a virtual display and a window grabber.
+TANDREL_SCREENSHOT_PACKAGES=(xvfb x11-utils imagemagick)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/tools/packages.sh"
-tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}"
+tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}" "${TANDREL_TEST_PACKAGES[@]}"
 
 jobs=${TANDREL_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen

@@ -16,11 +16,16 @@
 #include "toolkit/widgets/savedialog.h"
 
 // Qt
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
+#include <QUrl>
+// C++
+#include <optional>
 
 namespace {
 
@@ -48,6 +53,7 @@ TMain::TMain(const QStringList &arguments, QWidget *parent)
     createDialogs();
     setTabOrders();
     connectHandlers();
+    setAcceptDrops(true);
     // Errors of the start-up load are shown now, before the window appears; the window comes
     // up all the same.
     runGuarded([this] { FormCreate(this); });
@@ -278,6 +284,57 @@ void TMain::connectHandlers()
             guarded([this] { FixMeButtonClick(FixMeButton); }));
 }
 
+namespace {
+
+// The file a drop brings when it is one local file, as the open dialog would let it be chosen.
+std::optional<QString> droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = data->urls().constFirst();
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+        return std::nullopt;
+    return url.toLocalFile();
+}
+
+// The window only reads a dropped file, so it takes a drop as a copy (or a link) and never as
+// a move, after which the source could delete the savegame.
+bool takeAsCopy(QDropEvent *event)
+{
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    event->ignore();
+    return false;
+}
+
+} // namespace
+
+void TMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedFile(event->mimeData()))
+        takeAsCopy(event);
+    else
+        event->ignore();
+}
+
+void TMain::dropEvent(QDropEvent *event)
+{
+    const std::optional<QString> path = droppedFile(event->mimeData());
+    if (!path || !takeAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    // Opened once the drop has ended, so that the drag's source is not kept waiting while
+    // the load's boxes are up.
+    QMetaObject::invokeMethod(this, guarded([this, file = *path] { FormDropFile(this, file); }),
+                              Qt::QueuedConnection);
+}
+
 void TMain::FormCreate(QObject *)
 {
     FSaveSize = 0;
@@ -302,15 +359,29 @@ void TMain::FormDestroy(QObject *)
 
 void TMain::OpenButtonClick(QObject *)
 {
+    clearForOpen();
+    OpenDialog->setFileName(QString());
+    if (!OpenDialog->Execute())
+        return;
+    openChosenFile(OpenDialog->FileName());
+}
+
+void TMain::FormDropFile(QObject *, const QString &path)
+{
+    clearForOpen();
+    openChosenFile(path);
+}
+
+void TMain::clearForOpen()
+{
     FSaveData->Clear();
     SaveButton->setEnabled(false);
     FixMeButton->setEnabled(false);
     ebStatus->clear();
-    OpenDialog->setFileName(QString());
-    if (!OpenDialog->Execute())
-        return;
+}
 
-    const QString chosen = OpenDialog->FileName();
+void TMain::openChosenFile(const QString &chosen)
+{
     FSaveFolder = ExtractFilePath(chosen);
     const QString name = ExtractFileName(chosen);
     ebOpen->setText(FSaveFolder + name);

@@ -8,6 +8,8 @@
 // C++
 #include <memory>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class TBitBtn;
@@ -33,6 +35,11 @@ public:
     explicit TMain(const QStringList &arguments, QWidget *parent = nullptr);
     ~TMain() override;
 
+protected:
+    // A drop of one local file opens it as a confirmed Open does; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     // Event handlers; each gets the object that raised the event and ignores it.
     void FormCreate(QObject *Sender);
@@ -41,7 +48,12 @@ private:
     void SaveButtonClick(QObject *Sender);
     void CloseButtonClick(QObject *Sender);
     void FixMeButtonClick(QObject *Sender);
+    void FormDropFile(QObject *Sender, const QString &path);
     void LoadSavegame();
+
+    // Open's steps before its dialog and after it is confirmed, shared with a dropped file.
+    void clearForOpen();
+    void openChosenFile(const QString &chosen);
 
     void createForm();
     // The close button first: it is the first control of the window, where the focus starts.

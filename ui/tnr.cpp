@@ -1,17 +1,58 @@
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/widgets/application.h"
+#include "ui/displaywatch.h"
 #include "ui/quelsa.h"
 
 // Qt
 #include <QIcon>
+// C++
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char usageText[] =
+    "Usage: TNR [SAVEGAME]\n"
+    "Shows the animation byte of a savegame and, on FixMe, writes a repaired copy.\n"
+    "A SAVEGAME that names an existing file is opened at start (write ./--help for\n"
+    "a file of that name).\n"
+    "\n"
+    "Options:\n"
+    "  --help     Shows this help.\n"
+    "  --version  Shows the version.\n"
+    "\n"
+    "For a terminal, use tandrel.\n";
+
+// The two options are read before Qt starts, so that they need no display.
+bool answeredOption(int argc, char *argv[])
+{
+    if (argc < 2)
+        return false;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usageText, stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("TNR " TANDREL_VERSION "\n", stdout);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answeredOption(argc, argv))
+        return 0;
     survivePastFileSizeLimit();
+    TDisplayWatch displayWatch;
     TApplication application(argc, argv);
+    displayWatch.end();
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));
     TApplication::setIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
     TApplication::setTitle(QStringLiteral("Tandrel"));
 

@@ -1,0 +1,87 @@
+#include "tandrel/version.h"
+
+// Qt
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the built TNR where no display can be found: no X or Wayland display and no platform
+// named, so only what the program does before it looks for one can succeed.
+TRun runWithoutDisplay(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_SOCKET"})
+        environment.remove(QLatin1String(name));
+    // Nor a Wayland socket at its default place.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/nonexistent"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TNR_EXECUTABLE), arguments);
+    TRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void versionAndHelpNeedNoDisplay();
+    void withoutADisplayOneLineAndExitOne_data();
+    void withoutADisplayOneLineAndExitOne();
+};
+
+void TestStartup::versionAndHelpNeedNoDisplay()
+{
+    const TRun version = runWithoutDisplay({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("TNR " TANDREL_VERSION "\n"));
+    QCOMPARE(version.err, QByteArray());
+
+    const TRun help = runWithoutDisplay({QStringLiteral("--help"), QStringLiteral("x.ess")});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.out.startsWith("Usage: TNR [SAVEGAME]\n"), help.out.constData());
+    QVERIFY(help.out.contains("--version"));
+    QCOMPARE(help.err, QByteArray());
+}
+
+void TestStartup::withoutADisplayOneLineAndExitOne_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no argument") << QStringList();
+    QTest::newRow("a savegame") << QStringList{QStringLiteral(TNR_SAMPLE)};
+    QTest::newRow("an option it does not know is a savegame")
+        << QStringList{QStringLiteral("--helps")};
+    QTest::newRow("the options count only first")
+        << QStringList{QStringLiteral("x.ess"), QStringLiteral("--version")};
+}
+
+void TestStartup::withoutADisplayOneLineAndExitOne()
+{
+    QFETCH(QStringList, arguments);
+
+    const TRun run = runWithoutDisplay(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray("no display to show the window on; for a terminal use tandrel\n"));
+    QCOMPARE(run.out, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+// Qt
+#include <QtGlobal>
+
+// Watches the construction of the application object, which is where Qt looks for a display.
+// While it lives, Qt's messages are held back; when Qt finds no display to show the window on,
+// the program prints one line that says so and ends with exit status 1 instead of Qt's abort.
+// Once the application object is made, end() passes the held messages on.
+class TDisplayWatch
+{
+public:
+    TDisplayWatch();
+    ~TDisplayWatch();
+
+    void end();
+
+    TDisplayWatch(const TDisplayWatch &) = delete;
+    TDisplayWatch &operator=(const TDisplayWatch &) = delete;
+
+private:
+    bool FWatching = true;
+};
