@@ -81,6 +81,7 @@ private slots:
     void metainfoValidatesInTheTree();
     void manPagesRender_data();
     void manPagesRender();
+    void completionLoadsFromItsFolder();
 
 private:
     QString installed(const QString &path) const { return FPrefix.filePath(path); }
@@ -291,6 +292,19 @@ void TestInstall::manPagesRender()
     QCOMPARE(man.exitCode, 0);
     QVERIFY2(man.out.startsWith(page.toUpper() + QStringLiteral("(1)")), qPrintable(man.out));
     QVERIFY(man.out.contains(QStringLiteral("Tandrel " TANDREL_VERSION)));
+}
+
+void TestInstall::completionLoadsFromItsFolder()
+{
+    // bash-completion finds a command's completion by the command's name in this folder.
+    const QString path = installed(QStringLiteral("share/bash-completion/completions/tandrel"));
+    QVERIFY(QFile::exists(path));
+    const TRun bash = run(QStringLiteral("bash"),
+                          {QStringLiteral("--norc"), QStringLiteral("-c"),
+                           QStringLiteral("source \"$0\" && complete -p tandrel"), path});
+    QCOMPARE(bash.err, QString());
+    QCOMPARE(bash.exitCode, 0);
+    QVERIFY2(bash.out.contains(QStringLiteral(" tandrel")), qPrintable(bash.out));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
