@@ -3,12 +3,12 @@
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
 #include "cli/savegameload.h"
+#include "cli/takenoutput.h"
 #include "core/bytepatcher.h"
 #include "core/outputpath.h"
 
 // Qt
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -26,13 +26,19 @@ bool fixSavegame(const QString &file, const TFixOptions &options, QTextStream &o
         out << file << ": " << outcome.text << Qt::endl;
         return false;
     }
-    if (!options.replaceExisting && QFileInfo::exists(outputPath)) {
-        out << file << ": Skipped: " << QDir::toNativeSeparators(outputPath)
-            << " already exists (use --force to replace it)" << Qt::endl;
+    if (!options.replaceExisting && isOutputTaken(outputPath)) {
+        out << file << ": " << skippedReport(outputPath) << Qt::endl;
         return false;
     }
 
+    frontEnd.setReplaceMode(options.replaceExisting ? TReplaceMode::ReplaceExisting
+                                                    : TReplaceMode::KeepExisting);
     patchSavegame(frontEnd);
+    // Taken while the copy was written: dropped as if it had been taken before.
+    if (frontEnd.outputExisted()) {
+        out << file << ": " << skippedReport(outputPath) << Qt::endl;
+        return false;
+    }
     const bool written = frontEnd.status() == writeSuccess;
 
     out << file << ": " << frontEnd.status();

@@ -246,7 +246,7 @@ void TestFix::writesNoCopyOfAnUnfixableFile_data()
     QTest::newRow("no signature") << wrongSignature << "Not a savegame";
     QTest::newRow("short file") << QByteArray("") << "Could not read filetype";
     QTest::newRow("no marker") << noMarker.bytes() << "Data not found";
-    QTest::newRow("missing file") << QByteArray() << "Cannot open file %1";
+    QTest::newRow("missing file") << QByteArray() << "Cannot open file %1: No such file or directory";
     QTest::newRow("address past the end")
         << cut.bytes()
         << QStringLiteral("Write failed (The address %1 lies outside the savegame (%2 bytes)); "

@@ -78,7 +78,9 @@ void TestInspect::reportsEachKindOfFile_data()
     TSavegameBuilder noMarker;
     noMarker.signature().filler(200);
     QTest::newRow("no marker") << noMarker.bytes() << QStringLiteral("Data not found") << 1;
-    QTest::newRow("missing file") << QByteArray() << QStringLiteral("Cannot open file %1") << 1;
+    QTest::newRow("missing file") << QByteArray()
+                                  << QStringLiteral("Cannot open file %1: No such file or directory")
+                                  << 1;
 }
 
 void TestInspect::reportsEachKindOfFile()
@@ -118,8 +120,10 @@ void TestInspect::reportsEveryFileWhenOneFails()
     const QStringList lines = run.outLines();
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Byte found;")));
-    QCOMPARE(lines[1], missing + QStringLiteral(": Cannot open file ") + missing);
-    QVERIFY(lines[2].startsWith(folder + QStringLiteral(": Cannot")));
+    QCOMPARE(lines[1], missing + QStringLiteral(": Cannot open file ") + missing +
+                           QStringLiteral(": No such file or directory"));
+    QCOMPARE(lines[2], folder + QStringLiteral(": ") + folder +
+                           QStringLiteral(" is a folder, not a savegame file"));
     QVERIFY(lines[3].startsWith(last + QStringLiteral(": Byte found;")));
     QCOMPARE(run.exitCode, 1);
 
@@ -163,7 +167,8 @@ void TestInspect::jsonHasOneObjectPerFile()
     QCOMPARE(objects[1].value("byte"), QJsonValue(0));
     QCOMPARE(objects[1].value("verdict"), QJsonValue("unknown"));
     const QJsonObject missingObject{{"file", missing},
-                                    {"status", QStringLiteral("Cannot open file ") + missing}};
+                                    {"status", QStringLiteral("Cannot open file ") + missing +
+                                                   QStringLiteral(": No such file or directory")}};
     QCOMPARE(objects[2], missingObject);
     QCOMPARE(run.exitCode, 1);
 }

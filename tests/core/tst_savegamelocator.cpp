@@ -222,20 +222,22 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message"); // %1: the path
 
     // A size of -1 leaves the file absent and 0 makes a folder.
-    QTest::newRow("missing file") << "missing.ess" << qint64(-1) << QString();
-    QTest::newRow("a folder") << "folder.ess" << qint64(0) << QString();
+    QTest::newRow("missing file") << "missing.ess" << qint64(-1) << "Cannot open file %1";
+    QTest::newRow("a folder") << "folder.ess" << qint64(0)
+                              << "%1 is a folder, not a savegame file";
     QTest::newRow("larger than 2147483647 bytes")
-        << "huge.ess" << qint64(2147483648) << ": it is larger than 2147483647 bytes";
+        << "huge.ess" << qint64(2147483648)
+        << "Cannot open file %1: it is larger than 2147483647 bytes";
 }
 
 void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 {
     QFETCH(QString, name);
     QFETCH(qint64, size);
-    QFETCH(QString, reason);
+    QFETCH(QString, message);
 
     const QString path = FDir.filePath(name);
     if (size == 0)
@@ -253,7 +255,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
         locateSavegameByte(FFrontEnd);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(), "Cannot open file " + path + reason);
+        QCOMPARE(error.message(), message.arg(path));
     }
     if (size > 0)
         QFile::remove(path);
