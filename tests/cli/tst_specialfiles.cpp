@@ -5,8 +5,11 @@
 
 // Qt
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+// POSIX
+#include <unistd.h>
 
 namespace {
 
@@ -18,9 +21,38 @@ QStringList entriesIn(const QTemporaryDir &dir)
     return names;
 }
 
+enum class TStandardOutput
+{
+    Full,   // /dev/full: every write fails for want of space
+    Closed, // the program starts without it
+};
+
+// Runs the built tandrel with its standard output on /dev/full or closed.
+TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput output)
+{
+    QProcess process;
+    process.setProcessEnvironment([] {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        return environment;
+    }());
+    if (output == TStandardOutput::Full)
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else
+        process.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), arguments);
+    TTandrelRun finished;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return finished;
+    finished.exitCode = process.exitCode();
+    finished.err = QString::fromUtf8(process.readAllStandardError());
+    return finished;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TSpecialFile)
+Q_DECLARE_METATYPE(TStandardOutput)
 
 class TestSpecialFiles : public QObject
 {
@@ -31,6 +63,8 @@ private slots:
     void refusesWhatIsNotARegularFile();
     void neverReplacesWhatIsNotARegularFile_data();
     void neverReplacesWhatIsNotARegularFile();
+    void lostReportIsAnError_data();
+    void lostReportIsAnError();
 };
 
 void TestSpecialFiles::refusesWhatIsNotARegularFile_data()
@@ -125,6 +159,43 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(entryKind(output), kindBefore);
     QCOMPARE(entriesIn(dir), QStringList({"out.ess", "save.ess"}));
+}
+
+void TestSpecialFiles::lostReportIsAnError_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<TStandardOutput>("output");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("fix, output full") << "fix" << TStandardOutput::Full
+                                      << "No space left on device";
+    QTest::newRow("fix, output closed") << "fix" << TStandardOutput::Closed
+                                        << "Bad file descriptor";
+    QTest::newRow("inspect, output full") << "inspect" << TStandardOutput::Full
+                                          << "No space left on device";
+}
+
+void TestSpecialFiles::lostReportIsAnError()
+{
+    QFETCH(QString, command);
+    QFETCH(TStandardOutput, output);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ess"));
+    const QString second = dir.filePath(QStringLiteral("second.ess"));
+    const TSavegameBuilder save = wellFormedSavegame();
+    QVERIFY(save.writeTo(first));
+    QVERIFY(save.writeTo(second));
+
+    const TTandrelRun run = runWithStandardOutput({command, first, second}, output);
+    QCOMPARE(run.err, "tandrel: cannot write the report to standard output: " + reason + "\n");
+    QCOMPARE(run.exitCode, 1);
+    // The copies are written all the same, and the report lost on the way lands in none.
+    if (command == QLatin1String("fix")) {
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("TNR_first.ess"))), patched(save, 0x40));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("TNR_second.ess"))), patched(save, 0x40));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSpecialFiles)
