@@ -2,6 +2,7 @@
 
 #include "core/displays.h"
 
+#include "toolkit/core/errors.h"
 #include "toolkit/core/floatconvert.h"
 #include "toolkit/core/formatsettings.h"
 #include "toolkit/core/numericrange.h"
@@ -23,6 +24,12 @@ TCliFrontEnd::TCliFrontEnd(QString openPath, QString savePath, QString presetTex
     : FOpenPath(std::move(openPath)), FSavePath(std::move(savePath)),
       FPresetText(std::move(presetText))
 {}
+
+void TCliFrontEnd::writeFailed(const std::exception &error)
+{
+    FWriteError = errorText(error);
+    FOutputExisted = dynamic_cast<const TFileExistsError *>(&error) != nullptr;
+}
 
 qint32 TCliFrontEnd::preset() const
 {

@@ -32,7 +32,8 @@ public:
     void setStatus(const QString &text) override { FStatus = text; }
     void setFixMeEnabled(bool enabled) override { FFixMeEnabled = enabled; }
     void setSaveEnabled(bool enabled) override { FSaveEnabled = enabled; }
-    void writeFailed(const QString &reason) override { FWriteError = reason; }
+    TReplaceMode replaceMode() const override { return FReplaceMode; }
+    void writeFailed(const std::exception &error) override;
 
     qint32 preset() const override;
     qint32 address() const override;
@@ -50,8 +51,12 @@ public:
     QString status() const { return FStatus; }
     bool isFixMeEnabled() const { return FFixMeEnabled; }
     bool isSaveEnabled() const { return FSaveEnabled; }
+    // KeepExisting unless set: the copy takes its name only while that is free.
+    void setReplaceMode(TReplaceMode mode) { FReplaceMode = mode; }
     // Why the last write or save failed; empty when none did.
     QString writeError() const { return FWriteError; }
+    // The last save was dropped because its name was taken when the copy was to take it.
+    bool outputExisted() const { return FOutputExisted; }
     QString addressText() const { return FAddressText; }
     QString byteText() const { return FByteText; }
     QString fourBytesText() const { return FFourBytesText; }
@@ -65,7 +70,9 @@ private:
     QString FStatus;
     bool FFixMeEnabled = false;
     bool FSaveEnabled = false;
+    TReplaceMode FReplaceMode = TReplaceMode::KeepExisting;
     QString FWriteError;
+    bool FOutputExisted = false;
 
     QString FPresetText;
     QString FAddressText = QStringLiteral("0");

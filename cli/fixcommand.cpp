@@ -6,6 +6,7 @@
 #include "cli/fixresult.h"
 #include "cli/savegameload.h"
 #include "cli/verdict.h"
+#include "cli/takenoutput.h"
 #include "core/bytepatcher.h"
 #include "core/outputpath.h"
 
@@ -50,7 +51,7 @@ std::optional<TFixOutcome> outputOutcome(const QString &outputPath, const TFixOp
     const QFileInfo output(outputPath);
     if (output.isDir())
         return TFixOutcome::OutputIsFolder;
-    if (!options.replaceExisting && output.exists())
+    if (!options.replaceExisting && isOutputTaken(outputPath))
         return TFixOutcome::OutputExists;
     return std::nullopt;
 }
@@ -78,7 +79,16 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
         return result;
     }
 
+    // In place the savegame itself is replaced, as a copy is with --force.
+    frontEnd.setReplaceMode(options.replaceExisting || options.inPlace
+                                ? TReplaceMode::ReplaceExisting
+                                : TReplaceMode::KeepExisting);
     patchSavegame(frontEnd);
+    // Taken while the copy was written: dropped as if it had been taken before.
+    if (frontEnd.outputExisted()) {
+        result.outcome = TFixOutcome::OutputExists;
+        return result;
+    }
     result.outcome =
         frontEnd.status() == writeSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();

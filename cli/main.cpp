@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/standardoutput.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    const bool outputWasClosed = reserveStandardDescriptors();
     survivePastFileSizeLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tandrel"));
@@ -15,5 +17,6 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runCommandLine(QCoreApplication::arguments(), out, err);
+    const int status = runCommandLine(QCoreApplication::arguments(), out, err);
+    return finishReport(out, err, outputWasClosed, status);
 }

@@ -11,6 +11,11 @@ TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd)
 {
     try {
         locateSavegameByte(frontEnd);
+    } catch (const TFileOpenError &error) {
+        // The window shows the message alone; here the system's reason comes with it.
+        if (error.reason().isEmpty())
+            return {error.message(), false, true};
+        return {error.message() + QStringLiteral(": ") + error.reason(), false, true};
     } catch (const std::exception &error) {
         // Memory exhausted while the file was read, for one: that file fails, the rest go on.
         return {errorText(error), false, true};

@@ -17,5 +17,6 @@ struct TLoadOutcome
 // Loads the savegame at the front end's open path and locates its byte. The outcome is the
 // status the window would show ("Byte found", "Data not found", "Could not read filetype"),
 // "Not a savegame" for a file without the signature, where the window shows nothing, or the
-// error's text for a file that cannot be opened, read or held.
+// error's text for a file that cannot be opened, read or held, with the system's reason when
+// the open failed ("Cannot open file X: No such file or directory").
 TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd);

@@ -23,7 +23,7 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
                          .arg(saveData.Size()));
     saveData.Seek(address, TSeekOrigin::Beginning);
     saveData.Write(&byte, 1);
-    saveData.SaveToFile(frontEnd.savePath());
+    saveData.SaveToFile(frontEnd.savePath(), frontEnd.replaceMode());
     frontEnd.setStatus(QStringLiteral("Write success"));
 }
 
@@ -37,7 +37,7 @@ void patchSavegame(TSavegameFrontEnd &frontEnd)
     try {
         patchAndSave(frontEnd, byte);
     } catch (const std::exception &error) {
-        frontEnd.writeFailed(errorText(error));
+        frontEnd.writeFailed(error);
         frontEnd.setStatus(QStringLiteral("Write failed"));
     }
 

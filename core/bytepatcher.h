@@ -3,8 +3,9 @@
 class TSavegameFrontEnd;
 
 // The FixMe command: writes the preset byte over the located byte in the image, saves the
-// whole image under the front end's save path, reports "Write success" or "Write failed",
-// shows the patched four bytes and float, disables FixMe and Save and empties the image.
+// whole image under the front end's save path (replacing a file there only as the front end's
+// replace mode allows), reports "Write success" or "Write failed", shows the patched four bytes
+// and float, disables FixMe and Save and empties the image.
 //
 // A failed write or save is reported, not raised; an address outside the image is refused
 // the same way, so no copy ever holds a byte that was not read from the savegame but the

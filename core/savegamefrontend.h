@@ -1,8 +1,12 @@
 #pragma once
 
+#include "toolkit/core/replacemode.h"
+
 // Qt
 #include <QString>
 #include <QtGlobal>
+// C++
+#include <exception>
 
 class TMemoryStream;
 
@@ -29,9 +33,14 @@ public:
     virtual void setStatus(const QString &text) = 0;
     virtual void setFixMeEnabled(bool enabled) = 0;
     virtual void setSaveEnabled(bool enabled) = 0;
-    // Told why the patcher's write or save failed, right before the status shows "Write failed".
+    // Whether the patcher's save may replace a file at the save path. The window's may: its user
+    // confirmed the replace in the Save dialog, or kept the proposed path. Whatever the mode, only
+    // a regular file is ever replaced.
+    virtual TReplaceMode replaceMode() const { return TReplaceMode::ReplaceExisting; }
+    // Told why the patcher's write or save failed, right before the status shows "Write failed";
+    // a TFileExistsError says that the save was dropped for a name taken under KeepExisting.
     // The window shows only the status; the command line prints the reason.
-    virtual void writeFailed(const QString &reason) { Q_UNUSED(reason); }
+    virtual void writeFailed(const std::exception &error) { Q_UNUSED(error); }
 
     virtual qint32 preset() const = 0; // Value of hePreset
     virtual qint32 address() const = 0;

@@ -338,7 +338,8 @@ void TestFix::goesOnAfterABadFile()
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Write success;")));
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Write success;")));
     QCOMPARE(run.errLines(),
-             QStringList{missing + QStringLiteral(": Cannot open file ") + missing});
+             QStringList{missing + QStringLiteral(": Cannot open file ") + missing +
+                         QStringLiteral(": No such file or directory")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(filesIn(dir), QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
 }

@@ -189,10 +189,12 @@ void TestFixModes::jsonHasOneObjectPerFile()
          {"status", "Skipped"},
          {"output", "TNR_taken.ess"},
          {"reason", "TNR_taken.ess already exists (use --force to replace it)"}},
-        {{"file", "missing.ess"}, {"status", "Cannot open file missing.ess"}},
+        {{"file", "missing.ess"},
+         {"status", "Cannot open file missing.ess: No such file or directory"}},
     };
     QCOMPARE(jsonObjects(run), expected);
-    QCOMPARE(run.errLines(), QStringList{"missing.ess: Cannot open file missing.ess"});
+    QCOMPARE(run.errLines(),
+             QStringList{"missing.ess: Cannot open file missing.ess: No such file or directory"});
     QCOMPARE(run.exitCode, 1);
 
     const TTandrelRun failed = runTandrel({"fix", "--json", "--all", "cut.ess"}, dir.path());

@@ -118,8 +118,10 @@ void TestInspect::reportsEveryFileWhenOneFails()
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Byte found;")));
     const QStringList errors = run.errLines();
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0], missing + QStringLiteral(": Cannot open file ") + missing);
-    QVERIFY2(errors[1].startsWith(folder + QStringLiteral(": Cannot")), qPrintable(errors[1]));
+    QCOMPARE(errors[0], missing + QStringLiteral(": Cannot open file ") + missing +
+                            QStringLiteral(": No such file or directory"));
+    QCOMPARE(errors[1], folder + QStringLiteral(": ") + folder +
+                            QStringLiteral(" is a folder, not a savegame file"));
     QCOMPARE(run.exitCode, 1);
 
     const TTandrelRun allFound = runTandrel({QStringLiteral("inspect"), first, last});
@@ -162,10 +164,12 @@ void TestInspect::jsonHasOneObjectPerFile()
     QCOMPARE(objects[1].value("byte"), QJsonValue(0));
     QCOMPARE(objects[1].value("verdict"), QJsonValue("unknown"));
     const QJsonObject missingObject{{"file", missing},
-                                    {"status", QStringLiteral("Cannot open file ") + missing}};
+                                    {"status", QStringLiteral("Cannot open file ") + missing +
+                                                   QStringLiteral(": No such file or directory")}};
     QCOMPARE(objects[2], missingObject);
     QCOMPARE(run.err,
-             missing + QStringLiteral(": Cannot open file ") + missing + QLatin1Char('\n'));
+             missing + QStringLiteral(": Cannot open file ") + missing +
+                 QStringLiteral(": No such file or directory\n"));
     QCOMPARE(run.exitCode, 1);
 }
 

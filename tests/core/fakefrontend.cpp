@@ -33,6 +33,12 @@ void TFakeFrontEnd::setSaveEnabled(bool enabled)
     log << (enabled ? QStringLiteral("save on") : QStringLiteral("save off"));
 }
 
+void TFakeFrontEnd::writeFailed(const std::exception &error)
+{
+    writeError = errorText(error);
+    outputExisted = dynamic_cast<const TFileExistsError *>(&error) != nullptr;
+}
+
 qint32 TFakeFrontEnd::preset() const
 {
     return Displays::hexValue(presetText, Displays::PresetRange);

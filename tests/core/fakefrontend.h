@@ -30,6 +30,8 @@ public:
     void setStatus(const QString &text) override;
     void setFixMeEnabled(bool enabled) override;
     void setSaveEnabled(bool enabled) override;
+    TReplaceMode replaceMode() const override { return replace; }
+    void writeFailed(const std::exception &error) override;
 
     qint32 preset() const override;
     qint32 address() const override { return addressValue; }
@@ -47,6 +49,11 @@ public:
     qint32 size = 0;
     QString openText;
     QString saveText;
+    TReplaceMode replace = TReplaceMode::ReplaceExisting;
+    // What the patcher was told of its last failed write or save, and whether it was a name
+    // taken under KeepExisting.
+    QString writeError;
+    bool outputExisted = false;
     QString status;
     bool fixMeEnabled = false;
     bool saveEnabled = false;

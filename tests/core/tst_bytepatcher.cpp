@@ -4,6 +4,7 @@
 #include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "toolkit/core/atomicsave.h"
 #include "toolkit/core/errors.h"
 
 // Qt
@@ -21,6 +22,7 @@ class TestBytePatcher : public QObject
 
 private slots:
     void init();
+    void cleanup();
 
     void patchesTheLocatedByte_data();
     void patchesTheLocatedByte();
@@ -32,6 +34,9 @@ private slots:
     void missingOutputFolderFails();
     void fullDiskKeepsTheOutputPath_data();
     void fullDiskKeepsTheOutputPath();
+    void copyIsTheImageAsLoaded_data();
+    void copyIsTheImageAsLoaded();
+    void outputTakenDuringTheSaveIsKept();
 
 private:
     // Writes the savegame, locates it as the window does after Open and proposes the copy
@@ -53,6 +58,11 @@ void TestBytePatcher::init()
     FSavePath = FDir.filePath("TNR_save.ess");
     QFile::remove(FOpenPath);
     QFile::remove(FSavePath);
+}
+
+void TestBytePatcher::cleanup()
+{
+    saveTestHooks() = TSaveTestHooks();
 }
 
 void TestBytePatcher::load(const TSavegameBuilder &save)
@@ -228,6 +238,58 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath()
     QCOMPARE(readFile(FFrontEnd.saveText), outputBefore);
     QCOMPARE(readFile(FOpenPath), save.bytes());
     QFile::remove(earlier);
+}
+
+// Another program changes the savegame between the load and FixMe: the copy is still the
+// savegame as it was loaded, patched.
+void TestBytePatcher::copyIsTheImageAsLoaded_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("rewritten in place") << "rewrite";
+    QTest::newRow("truncated to nothing") << "truncate";
+    QTest::newRow("removed") << "remove";
+}
+
+void TestBytePatcher::copyIsTheImageAsLoaded()
+{
+    QFETCH(QString, change);
+
+    const TSavegameBuilder save = wellFormedSavegame();
+    load(save);
+    QFile file(FOpenPath);
+    if (change == "rewrite") {
+        // Over the same bytes, without truncating: every byte changes.
+        QByteArray other = save.bytes();
+        for (char &byte : other)
+            byte = char(~byte);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(other), other.size());
+        file.close();
+    } else if (change == "truncate") {
+        QVERIFY(file.resize(0));
+    } else {
+        QVERIFY(file.remove());
+    }
+    patchSavegame(FFrontEnd);
+
+    verifyCycleClosed("Write success", 0x40, 0x40000000);
+    QCOMPARE(readFile(FSavePath), patched(save, 0x40));
+}
+
+void TestBytePatcher::outputTakenDuringTheSaveIsKept()
+{
+    load(wellFormedSavegame());
+    FFrontEnd.replace = TReplaceMode::KeepExisting;
+    saveTestHooks().beforeNaming = [this] { writeFile(FSavePath, "another program's file"); };
+    patchSavegame(FFrontEnd);
+
+    verifyCycleClosed("Write failed", 0x40, 0x40000000);
+    QVERIFY(FFrontEnd.outputExisted);
+    QCOMPARE(FFrontEnd.writeError, FSavePath + " already exists");
+    QCOMPARE(readFile(FSavePath), QByteArray("another program's file"));
+    QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"save.ess", "TNR_save.ess"}));
 }
 
 QTEST_GUILESS_MAIN(TestBytePatcher)

@@ -233,13 +233,15 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<PathKind>("kind");
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message"); // %1: the path
 
-    QTest::newRow("missing file") << "missing.ess" << PathKind::Absent << qint64(0) << QString();
-    QTest::newRow("a folder") << "folder.ess" << PathKind::Folder << qint64(0) << QString();
+    QTest::newRow("missing file") << "missing.ess" << PathKind::Absent << qint64(0)
+                                  << "Cannot open file %1";
+    QTest::newRow("a folder") << "folder.ess" << PathKind::Folder << qint64(0)
+                              << "%1 is a folder, not a savegame file";
     QTest::newRow("larger than 2147483647 bytes")
         << "huge.ess" << PathKind::SparseFile << qint64(2147483648)
-        << ": it is larger than 2147483647 bytes";
+        << "Cannot open file %1: it is larger than 2147483647 bytes";
 }
 
 void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
@@ -247,7 +249,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
     QFETCH(QString, name);
     QFETCH(PathKind, kind);
     QFETCH(qint64, size);
-    QFETCH(QString, reason);
+    QFETCH(QString, message);
 
     const QString path = FDir.filePath(name);
     if (kind == PathKind::Folder)
@@ -265,7 +267,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
         locateSavegameByte(FFrontEnd);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(), "Cannot open file " + path + reason);
+        QCOMPARE(error.message(), message.arg(path));
     }
     if (kind == PathKind::SparseFile)
         QFile::remove(path);

@@ -1,5 +1,6 @@
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
@@ -41,6 +42,8 @@ void cancelFileDialog(QString *proposedName = nullptr)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TSpecialFile)
+
 class TestMain : public QObject
 {
     Q_OBJECT
@@ -60,10 +63,12 @@ private slots:
 
     void openConfirmedLoadsTheChosenFile();
     void openCancelledKeepsThePreviousValues();
+    void openOfANamedPipeSaysWhatItIs();
     void saveChoosesTheOutputPath();
     void saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt();
 
     void fixMeWritesTheRepairedCopy();
+    void fixMeThatCannotWriteReportsIt_data();
     void fixMeThatCannotWriteReportsIt();
     void buttonStatesFollowTheCommands_data();
     void buttonStatesFollowTheCommands();
@@ -357,6 +362,30 @@ void TestMain::openCancelledKeepsThePreviousValues()
     QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
 }
 
+void TestMain::openOfANamedPipeSaysWhatItIs()
+{
+    // A named pipe without a writer: opening it to read would wait for ever.
+    const QString path = FDir->filePath(QStringLiteral("pipe.ess"));
+    QVERIFY(makeSpecialFile(path, TSpecialFile::NamedPipe));
+    start({});
+
+    SeenBox box;
+    whenModal<QFileDialog>([&](QFileDialog *dialog) {
+        answerBox(box);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click("OpenButton");
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QCOMPARE(box.text, path + QStringLiteral(" is a named pipe, not a savegame file."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(text("ebOpen"), path);
+    QCOMPARE(text("ebStatus"), QString());
+    QVERIFY(!enabled("FixMeButton"));
+}
+
 void TestMain::saveChoosesTheOutputPath()
 {
     const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
@@ -422,11 +451,27 @@ void TestMain::fixMeWritesTheRepairedCopy()
     QCOMPARE(readFile(path), save.bytes());
 }
 
+// Something other than a regular file at the output path: it is neither written into nor
+// replaced.
+void TestMain::fixMeThatCannotWriteReportsIt_data()
+{
+    QTest::addColumn<TSpecialFile>("kind");
+    QTest::addColumn<QString>("kindText");
+
+    QTest::newRow("a folder") << TSpecialFile::Folder << "folder";
+    QTest::newRow("a named pipe") << TSpecialFile::NamedPipe << "named pipe";
+    QTest::newRow("a device node") << TSpecialFile::Device << "device";
+}
+
 void TestMain::fixMeThatCannotWriteReportsIt()
 {
+    QFETCH(TSpecialFile, kind);
+    QFETCH(QString, kindText);
+
     const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
-    // A folder in the way of the output file: the copy cannot be created.
-    QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("TNR_game.ess")));
+    const QString output = FDir->filePath(QStringLiteral("TNR_game.ess"));
+    if (!makeSpecialFile(output, kind))
+        QSKIP("this entry cannot be made here");
     start({path});
 
     SeenBox box;
@@ -438,6 +483,10 @@ void TestMain::fixMeThatCannotWriteReportsIt()
     QCOMPARE(text("he4Bytes"), QStringLiteral("40000000"));
     QVERIFY(!enabled("FixMeButton"));
     QVERIFY(!enabled("SaveButton"));
+    QCOMPARE(entryKind(output), kindText);
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot),
+             QStringList({"game.ess", "TNR_game.ess"}));
 }
 
 void TestMain::buttonStatesFollowTheCommands_data()

@@ -11,6 +11,10 @@ const char *TError::what() const noexcept
     return FUtf8.constData();
 }
 
+TFileOpenError::TFileOpenError(QString message, QString reason)
+    : TError(std::move(message)), FReason(std::move(reason))
+{}
+
 TInvalidOpError::TInvalidOpError() : TError(QStringLiteral("Invalid floating point operation")) {}
 
 QString errorText(const std::exception &error)

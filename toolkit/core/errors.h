@@ -21,11 +21,18 @@ private:
     QByteArray FUtf8;
 };
 
-// A file that cannot be opened for reading, or is too large to be held.
+// A file that cannot be opened for reading, is no regular file, or is too large to be held.
+// The message is what the window's error box shows; reason, when there is one, is the system's
+// account of a failed open ("No such file or directory"), which the command line adds.
 class TFileOpenError : public TError
 {
 public:
-    using TError::TError;
+    explicit TFileOpenError(QString message, QString reason = QString());
+
+    const QString &reason() const noexcept { return FReason; }
+
+private:
+    QString FReason;
 };
 
 // A file that was opened but could not be read in full.
@@ -37,6 +44,21 @@ public:
 
 // A file that could not be created, written in full or put in place.
 class TFileWriteError : public TError
+{
+public:
+    using TError::TError;
+};
+
+// A save that was told to keep an existing file found its name taken, by any kind of entry,
+// a dangling symbolic link included. Nothing was written at the path.
+class TFileExistsError : public TFileWriteError
+{
+public:
+    using TFileWriteError::TFileWriteError;
+};
+
+// A savegame that does not fit in the memory left; the message names the file and its size.
+class TOutOfMemoryError : public TError
 {
 public:
     using TError::TError;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "toolkit/core/imagebuffer.h"
+#include "toolkit/core/replacemode.h"
+
 // Qt
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,7 +25,7 @@ public:
 
     qint32 Size() const { return qint32(FData.size()); }
     qint64 Position() const { return FPosition; }
-    const char *Memory() const { return FData.constData(); }
+    const char *Memory() const { return FData.data(); }
 
     // Sets the position to origin + offset and returns it.
     qint64 Seek(qint64 offset, TSeekOrigin origin);
@@ -38,19 +40,22 @@ public:
     // leaving image and position as they were, when the write would end past MaxSize.
     qint32 Write(const void *buffer, qint32 count);
 
-    // Replaces the contents by the whole file and sets the position to 0. On any error the
-    // image is left as it was. Throws TFileOpenError or TFileReadError.
+    // Replaces the contents by the whole file and sets the position to 0. Only a regular file
+    // is read; anything else is refused without blocking. The image is a copy: later changes
+    // to the file do not reach it. On any error the image is left as it was. Throws
+    // TFileOpenError, TFileReadError or TOutOfMemoryError.
     void LoadFromFile(const QString &path);
 
-    // Writes every byte to a new file at path, which replaces an existing one only once all
-    // bytes are written and flushed; on failure the path keeps what it had. Throws
-    // TFileWriteError.
-    void SaveToFile(const QString &path) const;
+    // Writes every byte to a new file that takes the name path only once all bytes are on
+    // disk; on failure the path keeps what it had and no temporary file is left. Whether an
+    // existing file may be replaced is the mode's (saveFileAtomically in atomicsave.h). Throws
+    // TFileWriteError, or TFileExistsError for a name taken under KeepExisting.
+    void SaveToFile(const QString &path, TReplaceMode mode = TReplaceMode::ReplaceExisting) const;
 
     // Size and position 0.
     void Clear();
 
 private:
-    QByteArray FData;
+    TImageBuffer FData;
     qint64 FPosition = 0;
 };

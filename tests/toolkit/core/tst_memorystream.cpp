@@ -1,5 +1,8 @@
 #include "tests/fixtures/filesizelimit.h"
+#include "tests/fixtures/memorylimit.h"
+#include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "toolkit/core/atomicsave.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
 
@@ -7,6 +10,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+// C++
+#include <cstring>
+// POSIX
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,23 +26,99 @@ QByteArray pattern(int size)
     return bytes;
 }
 
+// Bytes that tell every position apart: each 4-byte word holds its own offset, so that a piece
+// read into the wrong place shows.
+QByteArray numberedBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i + 4 <= size; i += 4)
+        std::memcpy(bytes.data() + i, &i, 4);
+    return bytes;
+}
+
+QStringList entriesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+}
+
+// What a test makes at the output path before the save.
+enum class TExisting
+{
+    Nothing,
+    RegularFile,
+    LinkToRegularFile,
+    DanglingLink,
+    NamedPipe,
+    Device,
+    Socket,
+    Folder,
+};
+
+// Makes it; false when it cannot be made here (a device node needs root).
+bool makeExisting(const QString &path, TExisting existing)
+{
+    switch (existing) {
+    case TExisting::Nothing:
+        return true;
+    case TExisting::RegularFile:
+        return writeFile(path, "the earlier copy");
+    case TExisting::LinkToRegularFile:
+        return writeFile(path + ".target", "the earlier copy") &&
+               QFile::link(QFileInfo(path + ".target").fileName(), path);
+    case TExisting::DanglingLink:
+        return makeSpecialFile(path, TSpecialFile::DanglingLink);
+    case TExisting::NamedPipe:
+        return makeSpecialFile(path, TSpecialFile::NamedPipe);
+    case TExisting::Device:
+        return makeSpecialFile(path, TSpecialFile::Device);
+    case TExisting::Socket:
+        return makeSpecialFile(path, TSpecialFile::Socket);
+    case TExisting::Folder:
+        return makeSpecialFile(path, TSpecialFile::Folder);
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TExisting)
+Q_DECLARE_METATYPE(TReplaceMode)
+Q_DECLARE_METATYPE(TSpecialFile)
 
 class TestMemoryStream : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void readDeliversOnlyBytesInsideTheImage_data();
     void readDeliversOnlyBytesInsideTheImage();
+    void loadReplacesContentsAndRewinds_data();
     void loadReplacesContentsAndRewinds();
-    void loadOfMissingFileNamesThePath();
-    void loadOfEndlessDeviceStopsAtTheLimit();
-    void saveReplacesAnExistingFile();
+    void loadReadsPastTheReportedSize();
+    void loadOfMissingFileNamesThePathAndTheReason();
+    void loadRefusesWhatIsNotARegularFile_data();
+    void loadRefusesWhatIsNotARegularFile();
+    void loadWithoutEnoughMemorySaysSo();
+    void saveFollowsTheReplaceMode_data();
+    void saveFollowsTheReplaceMode();
+    void replacedFileKeepsItsPermissions();
+    void nameTakenDuringTheSave_data();
+    void nameTakenDuringTheSave();
     void saveIntoMissingFolderFails();
     void saveCutShortKeepsThePath_data();
     void saveCutShortKeepsThePath();
+
+private:
+    void saveCutShortOnce(int size, bool existing);
 };
+
+void TestMemoryStream::cleanup()
+{
+    saveTestHooks() = TSaveTestHooks();
+}
 
 void TestMemoryStream::readDeliversOnlyBytesInsideTheImage_data()
 {
@@ -65,24 +149,49 @@ void TestMemoryStream::readDeliversOnlyBytesInsideTheImage()
     QCOMPARE(stream.Position(), position + delivered.size());
 }
 
+void TestMemoryStream::loadReplacesContentsAndRewinds_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("small file") << QByteArray("TES4") << false;
+    QTest::newRow("symbolic link to a regular file") << QByteArray("TES4") << true;
+    QTest::newRow("empty file") << QByteArray("") << false;
+    // Read in several stretches at once, into huge pages.
+    QTest::newRow("large file") << numberedBytes((70 << 20) + 13) << false;
+}
+
 void TestMemoryStream::loadReplacesContentsAndRewinds()
 {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, throughLink);
+
     QTemporaryDir dir;
     const QString path = dir.filePath("save.ess");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("TES4");
-    file.close();
+    QVERIFY(writeFile(path, contents));
+    if (throughLink)
+        QVERIFY(QFile::link(path, dir.filePath("link.ess")));
 
     TMemoryStream stream;
     stream.Write("previous contents", 17);
-    stream.LoadFromFile(path);
-    QCOMPARE(stream.Size(), 4);
+    stream.Seek(3, TSeekOrigin::Beginning);
+    stream.LoadFromFile(throughLink ? dir.filePath("link.ess") : path);
+    QCOMPARE(stream.Size(), contents.size());
     QCOMPARE(stream.Position(), 0);
-    QCOMPARE(QByteArray(stream.Memory(), stream.Size()), QByteArray("TES4"));
+    QVERIFY(QByteArray(stream.Memory(), stream.Size()) == contents);
 }
 
-void TestMemoryStream::loadOfMissingFileNamesThePath()
+void TestMemoryStream::loadReadsPastTheReportedSize()
+{
+    // A system file reports the size 0 but holds text: the load reads to the end all the same,
+    // as it does for a file that grows while it is read.
+    TMemoryStream stream;
+    stream.LoadFromFile(QStringLiteral("/proc/self/status"));
+    QVERIFY(stream.Size() > 0);
+    QVERIFY(QByteArray(stream.Memory(), stream.Size()).startsWith("Name:"));
+}
+
+void TestMemoryStream::loadOfMissingFileNamesThePathAndTheReason()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("missing.ess");
@@ -93,36 +202,219 @@ void TestMemoryStream::loadOfMissingFileNamesThePath()
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
         QCOMPARE(error.message(), "Cannot open file " + path);
+        QCOMPARE(error.reason(), QStringLiteral("No such file or directory"));
     }
     QCOMPARE(stream.Size(), 4);
 }
 
-void TestMemoryStream::loadOfEndlessDeviceStopsAtTheLimit()
+void TestMemoryStream::loadRefusesWhatIsNotARegularFile_data()
 {
-    // A device reports no size, so only the bytes read can tell that it is too large.
+    QTest::addColumn<TSpecialFile>("kind");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("what");
+
+    // A named pipe without a writer would block an open for ever.
+    QTest::newRow("named pipe") << TSpecialFile::NamedPipe << false << "a named pipe";
+    QTest::newRow("symbolic link to a named pipe")
+        << TSpecialFile::NamedPipe << true << "a named pipe";
+    QTest::newRow("device") << TSpecialFile::Device << false << "a device";
+    QTest::newRow("socket") << TSpecialFile::Socket << false << "a socket";
+    QTest::newRow("folder") << TSpecialFile::Folder << false << "a folder";
+}
+
+void TestMemoryStream::loadRefusesWhatIsNotARegularFile()
+{
+    QFETCH(TSpecialFile, kind);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, what);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath("special.ess");
+    if (!makeSpecialFile(target, kind))
+        QSKIP("this entry cannot be made here");
+    const QString path = throughLink ? dir.filePath("link.ess") : target;
+    if (throughLink)
+        QVERIFY(QFile::link(target, path));
+
     TMemoryStream stream;
     stream.Write("kept", 4);
     try {
-        stream.LoadFromFile(QStringLiteral("/dev/zero"));
+        stream.LoadFromFile(path);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(),
-                 QStringLiteral("Cannot open file /dev/zero: it is larger than 2147483647 bytes"));
+        QCOMPARE(error.message(), path + " is " + what + ", not a savegame file");
     }
-    QCOMPARE(stream.Size(), 4);
+    QCOMPARE(QByteArray(stream.Memory(), stream.Size()), QByteArray("kept"));
 }
 
-void TestMemoryStream::saveReplacesAnExistingFile()
+void TestMemoryStream::loadWithoutEnoughMemorySaysSo()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("copy.ess");
-    QVERIFY(writeFile(path, pattern(5000)));
+    const QString path = dir.filePath("large.ess");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(1) << 30)); // sparse: nothing is written
+    file.close();
+    const QString expected = "not enough memory to load " + path + " (1073741824 bytes)";
 
-    TMemoryStream stream;
-    stream.Write("TES4SAVEGAME", 12);
-    stream.SaveToFile(path);
-    QCOMPARE(readFile(path), QByteArray("TES4SAVEGAME"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"copy.ess"});
+    const int result = runWithMemoryLimit(qint64(64) << 20, [&] {
+        TMemoryStream stream;
+        stream.Write("kept", 4);
+        try {
+            stream.LoadFromFile(path);
+            return 1;
+        } catch (const TOutOfMemoryError &error) {
+            return error.message() == expected && stream.Size() == 4 ? 0 : 2;
+        }
+    });
+    QCOMPARE(result, 0);
+}
+
+void TestMemoryStream::saveFollowsTheReplaceMode_data()
+{
+    QTest::addColumn<TExisting>("existing");
+    QTest::addColumn<TReplaceMode>("mode");
+    QTest::addColumn<QString>("error"); // empty: the copy is written; %1: the path
+
+    const auto keep = TReplaceMode::KeepExisting;
+    const auto replace = TReplaceMode::ReplaceExisting;
+    const QString exists = QStringLiteral("%1 already exists");
+    const QString refused = QStringLiteral("Cannot replace %1: it is %2, not a regular file");
+
+    QTest::newRow("free name, kept") << TExisting::Nothing << keep << "";
+    QTest::newRow("free name, replaced") << TExisting::Nothing << replace << "";
+    QTest::newRow("regular file, kept") << TExisting::RegularFile << keep << exists;
+    QTest::newRow("regular file, replaced") << TExisting::RegularFile << replace << "";
+    QTest::newRow("dangling link, kept") << TExisting::DanglingLink << keep << exists;
+    QTest::newRow("link to a regular file, kept") << TExisting::LinkToRegularFile << keep << exists;
+    QTest::newRow("link to a regular file, replaced: the file it names")
+        << TExisting::LinkToRegularFile << replace << "";
+    QTest::newRow("named pipe, kept") << TExisting::NamedPipe << keep << exists;
+    QTest::newRow("named pipe, replaced") << TExisting::NamedPipe << replace
+                                          << refused.arg("%1", "a named pipe");
+    QTest::newRow("device, replaced") << TExisting::Device << replace
+                                      << refused.arg("%1", "a device");
+    QTest::newRow("socket, replaced") << TExisting::Socket << replace
+                                      << refused.arg("%1", "a socket");
+    QTest::newRow("folder, replaced") << TExisting::Folder << replace
+                                      << refused.arg("%1", "a folder");
+}
+
+void TestMemoryStream::saveFollowsTheReplaceMode()
+{
+    QFETCH(TExisting, existing);
+    QFETCH(TReplaceMode, mode);
+    QFETCH(QString, error);
+
+    for (const bool named : {false, true}) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        if (!makeExisting(path, existing))
+            QSKIP("this entry cannot be made here");
+        const QString kindBefore = entryKind(path);
+        const QStringList entriesBefore = entriesIn(dir);
+        TMemoryStream stream;
+        stream.Write("TES4SAVEGAME", 12);
+
+        try {
+            stream.SaveToFile(path, mode);
+            QVERIFY2(error.isEmpty(), "no error raised");
+        } catch (const TFileWriteError &raised) {
+            QCOMPARE(raised.message(), error.arg(path));
+            QCOMPARE(dynamic_cast<const TFileExistsError *>(&raised) != nullptr,
+                     mode == TReplaceMode::KeepExisting);
+        }
+        if (error.isEmpty()) {
+            QCOMPARE(readFile(path), QByteArray("TES4SAVEGAME"));
+            QCOMPARE(entryKind(path), existing == TExisting::Nothing ? "regular file" : kindBefore);
+        } else {
+            QCOMPARE(entryKind(path), kindBefore);
+            if (existing == TExisting::RegularFile || existing == TExisting::LinkToRegularFile)
+                QCOMPARE(readFile(path), QByteArray("the earlier copy"));
+        }
+        QStringList expected = entriesBefore;
+        if (existing == TExisting::Nothing && error.isEmpty())
+            expected = QStringList{"copy.ess"};
+        QCOMPARE(entriesIn(dir), expected);
+    }
+}
+
+void TestMemoryStream::replacedFileKeepsItsPermissions()
+{
+    for (const bool named : {false, true}) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString earlier = dir.filePath("earlier.ess");
+        const QString fresh = dir.filePath("fresh.ess");
+        QVERIFY(writeFile(earlier, "the earlier copy"));
+        QVERIFY(chmod(QFile::encodeName(earlier).constData(), 0640) == 0);
+        const mode_t mask = umask(0);
+        umask(mask);
+
+        TMemoryStream stream;
+        stream.Write("TES4", 4);
+        stream.SaveToFile(earlier, TReplaceMode::ReplaceExisting);
+        stream.SaveToFile(fresh, TReplaceMode::KeepExisting);
+        struct stat status{};
+        QCOMPARE(stat(QFile::encodeName(earlier).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(stat(QFile::encodeName(fresh).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0666 & ~mask));
+    }
+}
+
+// Another program takes the name while the copy is written.
+void TestMemoryStream::nameTakenDuringTheSave_data()
+{
+    QTest::addColumn<TExisting>("appearing");
+    QTest::addColumn<TReplaceMode>("mode");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("regular file, kept")
+        << TExisting::RegularFile << TReplaceMode::KeepExisting << false;
+    QTest::newRow("dangling link, kept")
+        << TExisting::DanglingLink << TReplaceMode::KeepExisting << false;
+    QTest::newRow("named pipe, replaced")
+        << TExisting::NamedPipe << TReplaceMode::ReplaceExisting << false;
+    QTest::newRow("regular file, replaced")
+        << TExisting::RegularFile << TReplaceMode::ReplaceExisting << true;
+}
+
+void TestMemoryStream::nameTakenDuringTheSave()
+{
+    QFETCH(TExisting, appearing);
+    QFETCH(TReplaceMode, mode);
+    QFETCH(bool, written);
+
+    for (const bool named : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        bool made = false;
+        saveTestHooks().withoutUnnamedTemporary = named;
+        saveTestHooks().beforeNaming = [&] { made = makeExisting(path, appearing); };
+        TMemoryStream stream;
+        stream.Write("TES4SAVEGAME", 12);
+
+        bool raised = false;
+        try {
+            stream.SaveToFile(path, mode);
+        } catch (const TFileWriteError &) {
+            raised = true;
+        }
+        QVERIFY(made);
+        QCOMPARE(raised, !written);
+        if (written) {
+            QCOMPARE(readFile(path), QByteArray("TES4SAVEGAME"));
+        } else {
+            QCOMPARE(entryKind(path), appearing == TExisting::RegularFile ? "regular file"
+                                      : appearing == TExisting::DanglingLink ? "symbolic link"
+                                                                             : "named pipe");
+            if (appearing == TExisting::RegularFile)
+                QCOMPARE(readFile(path), QByteArray("the earlier copy"));
+        }
+        QCOMPARE(entriesIn(dir), QStringList{"copy.ess"});
+    }
 }
 
 void TestMemoryStream::saveIntoMissingFolderFails()
@@ -151,6 +443,14 @@ void TestMemoryStream::saveCutShortKeepsThePath()
     QFETCH(int, size);
     QFETCH(bool, existing);
 
+    for (const bool named : {false, true}) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        saveCutShortOnce(size, existing);
+    }
+}
+
+void TestMemoryStream::saveCutShortOnce(int size, bool existing)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("copy.ess");
     const QByteArray before = existing ? QByteArray("the earlier copy") : QByteArray();

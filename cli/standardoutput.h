@@ -1,0 +1,14 @@
+#pragma once
+
+class QTextStream;
+
+// Puts /dev/null on each standard descriptor (input, output, error) that the program was started
+// without, so that no file it opens later takes that number and receives what is meant for the
+// stream: a report line must never land in a copy being written. Returns whether standard output
+// was missing; its report is then lost, which finishReport tells.
+bool reserveStandardDescriptors();
+
+// Ends the run with status: when the report did not reach standard output (a full device, a
+// closed descriptor), says so on err and makes a successful status a failure. Copies written
+// meanwhile stay.
+int finishReport(QTextStream &out, QTextStream &err, bool outputWasClosed, int status);
