@@ -10,7 +10,8 @@ enlarged as a PNG into DIR, transparent pixels as a chequered ground, for lookin
 Button bitmaps are 4-bit BMPs in the standard 16-colour palette holding two square images side
 by side: the picture, and the disabled picture, a grey embossed outline of the same shape. The
 colour of the bottom-left pixel is transparent. The icon is a 32 x 32 ICO with 256 colours and
-an AND mask. Only the Python standard library is used.
+an AND mask; the window shows the same picture from a 32 x 32 PNG. Only the Python standard
+library is used.
 """
 
 import argparse
@@ -316,6 +317,28 @@ def png(rgb_rows, scale=8):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+def write_window_icon(ui, icon_rgb):
+    """The window's icon as a 32 x 32 RGBA PNG of the icon's picture, clear pixels transparent.
+
+    Qt reads PNG with a reader of its own, while ICO needs an image plugin, whose loading
+    delays the window's first paint.
+    """
+    raw = bytearray()
+    for row in icon_rgb:
+        raw.append(0)
+        for p in row:
+            raw += bytes((0, 0, 0, 0)) if p is None else bytes(p) + b"\xff"
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", len(icon_rgb[0]), len(icon_rgb), 8, 6, 0, 0, 0)
+    write(os.path.join(ui, "mainicon-32.png"),
+          b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+          + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -342,6 +365,7 @@ def main():
     icon_path = os.path.join(ui, "mainicon.ico")
     write(icon_path, icon)
     previews[icon_path] = icon_rgb
+    write_window_icon(ui, icon_rgb)
 
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)

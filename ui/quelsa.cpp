@@ -13,14 +13,15 @@
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
+#include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
+#include "ui/mainicon.h"
 
 // Qt
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 
 namespace {
 
@@ -61,7 +62,7 @@ TMain::~TMain()
 void TMain::createForm()
 {
     setWindowTitle(QStringLiteral("Tandrel"));
-    setWindowIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
+    setWindowIcon(mainIcon());
 
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setBold(true);
@@ -101,7 +102,7 @@ TBitBtn *createButton(QWidget *parent, const QString &name, const QString &capti
     auto *button = new TBitBtn(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setGlyph(QPixmap(glyph));
+    button->setGlyph(resourcePicture(glyph));
     return button;
 }
 

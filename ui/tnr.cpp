@@ -1,10 +1,8 @@
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/widgets/application.h"
+#include "ui/mainicon.h"
 #include "ui/quelsa.h"
-
-// Qt
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -12,7 +10,7 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
-    TApplication::setIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
+    TApplication::setIcon(mainIcon());
     TApplication::setTitle(QStringLiteral("Tandrel"));
 
     // The window's creation handler runs in its constructor, so a start-up load and its boxes
