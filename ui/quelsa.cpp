@@ -13,6 +13,7 @@
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
+#include "toolkit/widgets/overridecursor.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
 #include "ui/mainicon.h"
@@ -334,11 +335,13 @@ void TMain::CloseButtonClick(QObject *)
 
 void TMain::FixMeButtonClick(QObject *)
 {
+    const TOverrideCursor wait(Qt::WaitCursor);
     patchSavegame(*this);
 }
 
 void TMain::LoadSavegame()
 {
+    const TOverrideCursor wait(Qt::WaitCursor);
     locateSavegameByte(*this);
 }
 
@@ -429,5 +432,8 @@ void TMain::messageBeep(quint32 sound)
 
 bool TMain::showMessage(const QString &text, const QString &title)
 {
+    // The locator's box comes up in the middle of a load; while it waits for the user, the
+    // wait cursor would tell the user to wait.
+    const TOverrideCursor arrow(Qt::ArrowCursor);
     return MessageBox(text, title, MB_OK) == IDOK;
 }
