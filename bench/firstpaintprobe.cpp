@@ -8,8 +8,6 @@
 #include <QMetaObject>
 #include <QWidget>
 // C++
-#include <cstdio>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -28,14 +26,7 @@ protected:
             // Queued, so that the window's children are painted and the picture handed to the
             // platform before the program ends.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    timespec t;
-                    clock_gettime(CLOCK_MONOTONIC, &t);
-                    fprintf(stderr, "%8.2f painted\n", t.tv_sec * 1e3 + t.tv_nsec / 1e6);
-                    _exit(0);
-                },
-                Qt::QueuedConnection);
+                QCoreApplication::instance(), [] { _exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }
