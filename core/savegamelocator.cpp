@@ -1,5 +1,6 @@
 #include "core/savegamelocator.h"
 
+#include "core/markersearch.h"
 #include "core/savegamefrontend.h"
 #include "toolkit/core/beepsounds.h"
 #include "toolkit/core/memorystream.h"
@@ -13,18 +14,11 @@
 namespace {
 
 const char Signature[] = "TES4SAVEGAME";
-const char MasterName[] = "OBLIVION.ESM";
 constexpr qint32 SignatureSize = 12;
-constexpr qint32 MasterNameSize = 12;
 
 char upperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 bool isSignature(const char (&buffer)[SignatureSize + 1])
@@ -47,7 +41,6 @@ public:
     bool LocateByte();
 
 private:
-    bool MatchMasterName();
     void SkipNameList(qint32 count);
 
     // Zeroes the scratch value and reads count bytes into it, so that a short read leaves the
@@ -57,26 +50,27 @@ private:
     TSavegameFrontEnd &FFrontEnd;
     TMemoryStream &FSaveData;
     const qint32 FSaveSize;
-    qint64 FResumePosition = 0;
     std::array<unsigned char, 4> FScratch{};
 };
 
 bool TByteLocator::LocateByte()
 {
-    for (;;) {
-        if (FSaveData.Position() >= FSaveSize)
-            return false;
-        if (MatchMasterName())
-            break;
-        FSaveData.Seek(FResumePosition, TSeekOrigin::Beginning);
-    }
+    // Every start from the position behind the signature up to the last one below FSaveSize is
+    // tried in turn, and the first at which the whole marker stands inside the image wins. The
+    // walk resumes one byte behind that start.
+    const qint64 from = FSaveData.Position();
+    const qint64 start =
+        from < FSaveSize ? findMasterName(FSaveData.Memory(), FSaveData.Size(), from) : -1;
+    if (start < 0 || start >= FSaveSize)
+        return false;
+    const qint64 resumePosition = start + 1;
 
     // The walk behind the marker, from the byte three before the position after its first
     // letter (the name list's count): the name list (count, then each name as a length byte and
     // its text), 40 bytes, the entry count (2 bytes) and its 8-byte entries, then the block
     // length (2 bytes) and the block, whose last byte is the one located. Counts and lengths are
     // little-endian and read zero-extended; nothing is read past the end of the image.
-    FSaveData.Seek(FResumePosition - 3, TSeekOrigin::Beginning);
+    FSaveData.Seek(resumePosition - 3, TSeekOrigin::Beginning);
     SkipNameList(qint32(readScratch(1)));
     FSaveData.Seek(40, TSeekOrigin::Current);
     const quint32 entryCount = readScratch(2);
@@ -94,22 +88,6 @@ bool TByteLocator::LocateByte()
     const quint32 fourBytes = readScratch(4);
     FFrontEnd.setFloatValue(double(std::bit_cast<float>(fourBytes)));
     FFrontEnd.setFourBytes(std::bit_cast<qint32>(fourBytes));
-    return true;
-}
-
-bool TByteLocator::MatchMasterName()
-{
-    char c = 0;
-    FSaveData.Read(&c, 1);
-    FResumePosition = FSaveData.Position();
-    if (c != MasterName[0] && c != lowerAscii(MasterName[0]))
-        return false;
-    for (qint32 i = 1; i < MasterNameSize; ++i) {
-        if (FSaveData.Read(&c, 1) != 1)
-            return false;
-        if (c != MasterName[i] && c != lowerAscii(MasterName[i]))
-            return false;
-    }
     return true;
 }
 

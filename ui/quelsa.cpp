@@ -13,7 +13,10 @@
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
+#include "toolkit/widgets/overridecursor.h"
+#include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
+#include "ui/mainicon.h"
 
 // Qt
 #include <QDropEvent>
@@ -67,7 +70,7 @@ TMain::~TMain()
 void TMain::createForm()
 {
     setWindowTitle(QStringLiteral("Tandrel"));
-    setWindowIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
+    setWindowIcon(mainIcon());
 
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setBold(true);
@@ -107,7 +110,7 @@ TBitBtn *createButton(QWidget *parent, const QString &name, const QString &capti
     auto *button = new TBitBtn(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setGlyph(QPixmap(glyph));
+    button->setGlyph(resourcePicture(glyph));
     return button;
 }
 
@@ -404,11 +407,13 @@ void TMain::CloseButtonClick(QObject *)
 
 void TMain::FixMeButtonClick(QObject *)
 {
+    const TOverrideCursor wait(Qt::WaitCursor);
     patchSavegame(*this);
 }
 
 void TMain::LoadSavegame()
 {
+    const TOverrideCursor wait(Qt::WaitCursor);
     locateSavegameByte(*this);
 }
 
@@ -499,5 +504,8 @@ void TMain::messageBeep(quint32 sound)
 
 bool TMain::showMessage(const QString &text, const QString &title)
 {
+    // The locator's box comes up in the middle of a load; while it waits for the user, the
+    // wait cursor would tell the user to wait.
+    const TOverrideCursor arrow(Qt::ArrowCursor);
     return MessageBox(text, title, MB_OK) == IDOK;
 }

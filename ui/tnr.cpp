@@ -2,10 +2,9 @@
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/widgets/application.h"
 #include "ui/displaywatch.h"
+#include "ui/mainicon.h"
 #include "ui/quelsa.h"
 
-// Qt
-#include <QIcon>
 // C++
 #include <cstdio>
 #include <cstring>
@@ -53,7 +52,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));
-    TApplication::setIcon(QIcon(QStringLiteral(":/tandrel/mainicon.ico")));
+    TApplication::setIcon(mainIcon());
     TApplication::setTitle(QStringLiteral("Tandrel"));
 
     // The window's creation handler runs in its constructor, so a start-up load and its boxes

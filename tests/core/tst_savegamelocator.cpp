@@ -155,6 +155,15 @@ void TestSavegameLocator::locatesTheByte_data()
         .block(QByteArray("\x00\x00\x00\x48", 4));
     found("doubled O before the marker", save, save.blockLengthOffset() + 5, 0x48, 0x48000000);
 
+    // Far enough behind the signature that the search passes many positions at once first.
+    save = TSavegameBuilder();
+    save.signature().raw(QByteArray("OBLIVION.ES").repeated(30)).filler(7).nameCount(1);
+    save.name(TSavegameBuilder::Marker)
+        .fortyBytes()
+        .entries(0)
+        .block(QByteArray("\x00\x00\x00\x46", 4));
+    found("marker behind many near matches", save, save.blockLengthOffset() + 5, 0x46, 0x46000000);
+
     save = TSavegameBuilder();
     save.signature().filler(20).nameCount(0).fortyBytes("\x0c" + TSavegameBuilder::Marker);
     save.entries(1).block(QByteArray("\x00\x00\x00\x47", 4));

@@ -20,6 +20,12 @@
 
 namespace {
 
+bool showsWaitCursor()
+{
+    const QCursor *cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
 // Types a path into Qt's own file dialog and confirms it as a user does.
 void chooseInFileDialog(const QString &path)
 {
@@ -70,6 +76,7 @@ private slots:
     void fixMeWritesTheRepairedCopy();
     void fixMeThatCannotWriteReportsIt_data();
     void fixMeThatCannotWriteReportsIt();
+    void waitCursorWhileLoadingAndSaving();
     void buttonStatesFollowTheCommands_data();
     void buttonStatesFollowTheCommands();
 
@@ -263,8 +270,10 @@ void TestMain::startUpBoxesComeBeforeTheWindow()
     file.close();
 
     bool windowShown = true;
+    bool waitCursorOverBox = true;
     SeenBox box;
     whenModal<QMessageBox>([&](QMessageBox *shown) {
+        waitCursorOverBox = showsWaitCursor();
         windowShown = false;
         for (QWidget *topLevel : QApplication::topLevelWidgets())
             if (qobject_cast<TMain *>(topLevel) && topLevel->isVisible())
@@ -280,6 +289,10 @@ void TestMain::startUpBoxesComeBeforeTheWindow()
 
     QVERIFY(box.seen);
     QVERIFY(!windowShown);
+    // The load waits for the user while the box is up, and a load that failed leaves no wait
+    // cursor behind.
+    QVERIFY(!waitCursorOverBox);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(box.title, title);
     QCOMPARE(box.text, QString(message).replace(QStringLiteral("PATH"), path));
     QCOMPARE(int(box.icon), icon);
@@ -487,6 +500,28 @@ void TestMain::fixMeThatCannotWriteReportsIt()
     QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                           QDir::NoDotAndDotDot),
              QStringList({"game.ess", "TNR_game.ess"}));
+}
+
+void TestMain::waitCursorWhileLoadingAndSaving()
+{
+    const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
+    start({});
+    // The status line is set in the middle of the load and of the save.
+    QStringList seen;
+    const QMetaObject::Connection watch =
+        connect(control<QLineEdit>("ebStatus"), &QLineEdit::textChanged, this,
+                [&seen](const QString &status) {
+                    seen << status + (showsWaitCursor() ? QStringLiteral(", waiting")
+                                                        : QStringLiteral(", not waiting"));
+                });
+
+    chooseInFileDialog(path);
+    click("OpenButton");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    click("FixMeButton");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    disconnect(watch);
+    QCOMPARE(seen, (QStringList{"Byte found, waiting", "Write success, waiting"}));
 }
 
 void TestMain::buttonStatesFollowTheCommands_data()

@@ -34,6 +34,7 @@ private slots:
     void buttonBitmapsHoldTwoImages_data();
     void buttonBitmapsHoldTwoImages();
     void mainIconIsTransparentAroundTheLetters();
+    void windowIconIsTheMainIconsPicture();
 };
 
 void TestPictures::buttonBitmapsHoldTwoImages_data()
@@ -76,7 +77,8 @@ void TestPictures::buttonBitmapsHoldTwoImages()
 
 void TestPictures::mainIconIsTransparentAroundTheLetters()
 {
-    QFile file(QStringLiteral(":/tandrel/mainicon.ico"));
+    // The Windows executable's icon; the window shows the same picture from a PNG.
+    QFile file(QStringLiteral(TANDREL_UI_RESOURCES "/mainicon.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     // One image of 32 x 32 pixels with 8 bits per pixel, as the directory entry says.
@@ -96,6 +98,17 @@ void TestPictures::mainIconIsTransparentAroundTheLetters()
         QVERIFY2(qRed(pixel) > 200 && qGreen(pixel) > 150 && qBlue(pixel) < 160,
                  qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
     }
+}
+
+void TestPictures::windowIconIsTheMainIconsPicture()
+{
+    const QImage icon = QImage(QStringLiteral(TANDREL_UI_RESOURCES "/mainicon.ico"), "ico")
+                            .convertToFormat(QImage::Format_ARGB32);
+    QImageReader reader(QStringLiteral(":/tandrel/mainicon-32.png"));
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage window = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(window.size(), QSize(32, 32));
+    QCOMPARE(window, icon);
 }
 
 QTEST_APPLESS_MAIN(TestPictures)

@@ -1,5 +1,7 @@
 #include "toolkit/widgets/bitbtn.h"
 
+#include "toolkit/widgets/resourcepicture.h"
+
 // Qt
 #include <QIcon>
 #include <QImage>
@@ -13,7 +15,7 @@ constexpr int GlyphSpacing = 4;
 
 QPixmap closePicture()
 {
-    return QPixmap(QStringLiteral(":/toolkit/closebutton.bmp"));
+    return resourcePicture(QStringLiteral(":/toolkit/closebutton.bmp"));
 }
 
 QPixmap withTransparency(const QImage &image, QRgb transparent)

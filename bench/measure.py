@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Measures Tandrel against its anchors and prints one table; bench/run builds and calls it.
+
+    python3 bench/measure.py --build DIR [--rounds N] [--paint-runs N]
+
+Every measure runs Tandrel and its anchor side by side, interleaved over the rounds, and
+compares the medians. The test files are made in a temporary folder, removed at the end.
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+MB = 1000 * 1000
+SIGNATURE = b"TES4SAVEGAME"
+MARKER = b"OBLIVION.ESM"
+NEAR_MATCH = b"OBLIVION.ES"
+PIECE = 1 << 20
+
+
+def filler_block():
+    """1 MiB of random bytes without an O, so that no marker can form in it."""
+    block = bytearray(random.Random(20250311).randbytes(PIECE))
+    return bytes(block.replace(b"O", b"P").replace(b"o", b"p"))
+
+
+def well_formed_head():
+    """The signature, one name (the marker), the 40 bytes, two entries and a block ending in 49."""
+    return (SIGNATURE + b"x" * 20 + bytes([1, len(MARKER)]) + MARKER + b"y" * 40
+            + (2).to_bytes(2, "little") + b"z" * 16 + (6).to_bytes(2, "little")
+            + b"\x01\x02\x00\x00\x00\x49")
+
+
+def write_file(path, head, body, size):
+    """head, then body repeated, cut at size bytes."""
+    with open(path, "wb") as f:
+        f.write(head)
+        left = size - len(head)
+        while left > 0:
+            piece = body[:left]
+            f.write(piece)
+            left -= len(piece)
+
+
+def make_files(folder):
+    block = filler_block()
+    near = NEAR_MATCH * (PIECE // len(NEAR_MATCH))
+    files = {
+        "well1000": (well_formed_head(), block, 1000 * MB),
+        "nomarker1000": (SIGNATURE, block, 1000 * MB),
+        "near1000": (SIGNATURE, near, 1000 * MB),
+        "well500": (well_formed_head(), block, 500 * MB),
+        "small": (well_formed_head(), block, 16 * 1024),
+    }
+    paths = {}
+    for name, (head, body, size) in files.items():
+        paths[name] = os.path.join(folder, name + ".ess")
+        write_file(paths[name], head, body, size)
+    many = os.path.join(folder, "many")
+    os.mkdir(many)
+    paths["many"] = []
+    for i in range(2000):
+        path = os.path.join(many, "save %04d.ess" % i)
+        shutil.copyfile(paths["small"], path)
+        paths["many"].append(path)
+    return paths
+
+
+def run(command, env=None, timeout=120, expected_code=0):
+    """Runs a command to its end: seconds taken and peak memory in bytes."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(timeout, process.kill)
+    watchdog.start()
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    watchdog.cancel()
+    process.returncode = code = os.waitstatus_to_exitcode(status)
+    if code != expected_code:
+        raise RuntimeError("exit code %d: %s" % (code, " ".join(command[:4])))
+    return elapsed, usage.ru_maxrss * 1024
+
+
+class Measure:
+    """One row: Tandrel's samples, the anchor's, and the goal for their ratio."""
+
+    def __init__(self, name, unit, goal, higher_is_better=False):
+        self.name, self.unit, self.goal = name, unit, goal
+        self.higher_is_better = higher_is_better
+        self.ours, self.anchor = [], []
+
+    def row(self):
+        ours, anchor = statistics.median(self.ours), statistics.median(self.anchor)
+        ratio = ours / anchor
+        met = ratio >= self.goal if self.higher_is_better else ratio <= self.goal
+        goal = ("%s %.2f" % (">=" if self.higher_is_better else "<=", self.goal))
+        return [self.name, "%.3f %s" % (ours, self.unit), "%.3f %s" % (anchor, self.unit),
+                "%.3f" % ratio, goal, "met" if met else "MISSED"]
+
+
+def search_measures(build, rounds):
+    """The in-process search against memchr, from Google Benchmark's medians."""
+    output = subprocess.run(
+        [os.path.join(build, "bench", "bench_search"), "--benchmark_format=json",
+         "--benchmark_filter=^(memchr|search)/", "--benchmark_repetitions=%d" % rounds,
+         "--benchmark_enable_random_interleaving=true",
+         "--benchmark_report_aggregates_only=true"],
+        check=True, stdout=subprocess.PIPE, text=True).stdout
+    medians = {}
+    for entry in json.loads(output)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            medians[entry["run_name"].replace("/real_time", "")] = entry["bytes_per_second"] / 1e9
+    measures = []
+    for buffer, label in (("no_marker", "1 GiB without the marker"),
+                          ("near_matches", "1 GiB of near matches")):
+        measure = Measure("search, %s (vs memchr)" % label, "GB/s", 0.5, higher_is_better=True)
+        measure.ours.append(medians["search/" + buffer])
+        measure.anchor.append(medians["memchr/" + buffer])
+        measures.append(measure)
+    return measures
+
+
+def start_xvfb():
+    """An X server of its own; the display's name and the process."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return ":" + number, server
+
+
+def whole_process_measures(build, paths, folder, rounds, paint_runs):
+    tandrel = os.path.join(build, "cli", "tandrel")
+    window = os.path.join(build, "ui", "TNR")
+    reference = os.path.join(build, "bench", "referencewindow")
+    probe = os.path.join(build, "bench", "libfirstpaintprobe.so")
+    output = os.path.join(folder, "fixed.ess")
+
+    def remove_output():
+        if os.path.exists(output):
+            os.remove(output)
+
+    def seconds(command, before=None, expected_code=0):
+        def step():
+            if before:
+                before()
+            return run(command, expected_code=expected_code)[0]
+        return step
+
+    xdg = os.path.join(folder, "xdg")
+    os.mkdir(xdg, 0o700)
+    paint_env = dict(os.environ, LD_PRELOAD=probe, XDG_RUNTIME_DIR=xdg)
+    paint_env.pop("DISPLAY", None)
+    display, server = start_xvfb()
+
+    def painted(program, platform):
+        env = dict(paint_env, QT_QPA_PLATFORM=platform)
+        if platform == "xcb":
+            env["DISPLAY"] = display
+
+        def step():
+            return statistics.median(run([program], env=env, timeout=30)[0]
+                                     for _ in range(paint_runs))
+        return step
+
+    cat = lambda path: seconds(["cat", path])
+    rows = [
+        (Measure("inspect 1000 MB well-formed (vs cat)", "s", 2.0),
+         seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"])),
+        (Measure("inspect 1000 MB without the marker (vs cat)", "s", 2.5),
+         seconds([tandrel, "inspect", paths["nomarker1000"]], expected_code=1),
+         cat(paths["nomarker1000"])),
+        (Measure("inspect 1000 MB of near matches (vs cat)", "s", 2.5),
+         seconds([tandrel, "inspect", paths["near1000"]], expected_code=1),
+         cat(paths["near1000"])),
+        (Measure("fix --output of 500 MB (vs cp && sync)", "s", 1.2),
+         seconds([tandrel, "fix", "--force", "--output", output, paths["well500"]],
+                 remove_output),
+         seconds(["sh", "-c", 'cp "$0" "$1" && sync "$1"', paths["well500"], output],
+                 remove_output)),
+        (Measure("window's first paint, offscreen (vs reference)", "s", 1.15),
+         painted(window, "offscreen"), painted(reference, "offscreen")),
+        (Measure("window's first paint, Xvfb (vs reference)", "s", 1.15),
+         painted(window, "xcb"), painted(reference, "xcb")),
+        (Measure("inspect of 2000 small savegames (vs one cat)", "s", 1.0),
+         seconds([tandrel, "inspect", "--"] + paths["many"]),
+         seconds(["cat", "--"] + paths["many"])),
+    ]
+    memory = Measure("peak memory of inspect 1000 MB (vs file + base)", "MB", 1.01)
+
+    try:
+        # Once ahead, so that every file is in the page cache for all rounds alike.
+        for _, ours, anchor in rows:
+            ours(), anchor()
+        for round_number in range(rounds):
+            for measure, ours, anchor in rows:
+                # Which of the two goes first alternates, so that neither always gets the
+                # other's leftovers.
+                if round_number % 2 == 0:
+                    measure.ours.append(ours())
+                    measure.anchor.append(anchor())
+                else:
+                    measure.anchor.append(anchor())
+                    measure.ours.append(ours())
+            base = run([tandrel, "inspect", paths["small"]])[1]
+            peak = run([tandrel, "inspect", paths["well1000"]])[1]
+            memory.ours.append(peak / MB)
+            memory.anchor.append((os.path.getsize(paths["well1000"]) + base) / MB)
+    finally:
+        server.kill()
+        server.wait()
+        remove_output()
+    return [measure for measure, _, _ in rows] + [memory]
+
+
+def print_table(measures):
+    header = ["Measure", "Tandrel", "Anchor", "Ratio", "Goal", "Result"]
+    rows = [header] + [m.row() for m in measures]
+    widths = [max(len(row[i]) for row in rows) for i in range(len(header))]
+    for row in rows:
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", required=True, help="the Release build with TANDREL_BENCH")
+    parser.add_argument("--rounds", type=int, default=5, help="interleaved rounds (5)")
+    parser.add_argument("--paint-runs", type=int, default=9,
+                        help="first paints per program and round (9)")
+    args = parser.parse_args()
+
+    folder = tempfile.mkdtemp(prefix="tandrel-bench-")
+    try:
+        print("Making the test files in %s ..." % folder, file=sys.stderr)
+        paths = make_files(folder)
+        print("Searching in memory ...", file=sys.stderr)
+        measures = search_measures(args.build, args.rounds)
+        print("Running the programs ...", file=sys.stderr)
+        measures += whole_process_measures(args.build, paths, folder, args.rounds,
+                                           args.paint_runs)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print_table(measures)
+    return 0 if all(m.row()[-1] == "met" for m in measures) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

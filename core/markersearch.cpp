@@ -1,0 +1,188 @@
+#include "core/markersearch.h"
+
+// C++
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TANDREL_X86_SCANS 1
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr char MasterName[] = "OBLIVION.ESM";
+constexpr qint64 MasterNameSize = 12;
+
+// The prefilter tests two bytes of each start at once: the full stop, which only itself
+// matches, and the last letter. Neither comes twice in the marker, so a run of near matches
+// ("OBLIVION.ES" over and over) passes the prefilter nowhere.
+constexpr qint64 StopOffset = 8;
+constexpr qint64 LastOffset = 11;
+constexpr unsigned char CaseBit = 0x20;
+
+bool isUpperLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+// An upper-case letter and its lower-case form are the only two bytes that OR-ing in the case
+// bit turns into the lower-case letter; for any other character the byte must be equal.
+bool matchesAt(const unsigned char *p)
+{
+    for (qint64 i = 0; i < MasterNameSize; ++i) {
+        const auto wanted = static_cast<unsigned char>(MasterName[i]);
+        const bool same =
+            isUpperLetter(MasterName[i]) ? (p[i] | CaseBit) == (wanted | CaseBit) : p[i] == wanted;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+qint64 scanEach(const unsigned char *data, qint64 from, qint64 lastStart)
+{
+    for (qint64 start = from; start <= lastStart; ++start)
+        if (matchesAt(data + start))
+            return start;
+    return -1;
+}
+
+// Tests the starts whose bits are set, lowest first; base is the start of bit 0.
+qint64 firstMatchAmong(const unsigned char *data, qint64 base, quint64 candidates)
+{
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const qint64 start = base + std::countr_zero(candidates);
+        if (matchesAt(data + start))
+            return start;
+    }
+    return -1;
+}
+
+qint64 scanPortable(const unsigned char *data, qint64 from, qint64 lastStart)
+{
+    qint64 start = from;
+    while (start <= lastStart) {
+        const void *stop = std::memchr(data + start + StopOffset, MasterName[StopOffset],
+                                       size_t(lastStart - start + 1));
+        if (stop == nullptr)
+            return -1;
+        start = static_cast<const unsigned char *>(stop) - data - StopOffset;
+        if (matchesAt(data + start))
+            return start;
+        ++start;
+    }
+    return -1;
+}
+
+#ifdef TANDREL_X86_SCANS
+
+constexpr qint64 StepSize = 64;
+
+// The starts p to p + 15 that pass the prefilter, one bit each.
+quint64 candidatesSse2(const unsigned char *p)
+{
+    const __m128i stop = _mm_set1_epi8(MasterName[StopOffset]);
+    const __m128i last = _mm_set1_epi8(char(MasterName[LastOffset] | CaseBit));
+    const __m128i caseBit = _mm_set1_epi8(char(CaseBit));
+    const __m128i stops = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + StopOffset));
+    const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + LastOffset));
+    const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(stops, stop),
+                                       _mm_cmpeq_epi8(_mm_or_si128(lasts, caseBit), last));
+    return quint64(quint32(_mm_movemask_epi8(hits)) & 0xFFFF);
+}
+
+qint64 scanSse2(const unsigned char *data, qint64 from, qint64 lastStart)
+{
+    qint64 base = from;
+    // A step's last load ends on the last byte of its last start's marker, so a step runs only
+    // while that start, base + 63, is one to test.
+    for (; base + StepSize - 1 <= lastStart; base += StepSize) {
+        const unsigned char *p = data + base;
+        const quint64 candidates = candidatesSse2(p) | candidatesSse2(p + 16) << 16 |
+                                   candidatesSse2(p + 32) << 32 | candidatesSse2(p + 48) << 48;
+        if (candidates != 0)
+            if (const qint64 found = firstMatchAmong(data, base, candidates); found >= 0)
+                return found;
+    }
+    return scanEach(data, base, lastStart);
+}
+
+__attribute__((target("avx2"))) quint64 candidatesAvx2(const unsigned char *p)
+{
+    const __m256i stop = _mm256_set1_epi8(MasterName[StopOffset]);
+    const __m256i last = _mm256_set1_epi8(char(MasterName[LastOffset] | CaseBit));
+    const __m256i caseBit = _mm256_set1_epi8(char(CaseBit));
+    const __m256i stops = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + StopOffset));
+    const __m256i lasts = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + LastOffset));
+    const __m256i hits = _mm256_and_si256(_mm256_cmpeq_epi8(stops, stop),
+                                          _mm256_cmpeq_epi8(_mm256_or_si256(lasts, caseBit), last));
+    return quint64(quint32(_mm256_movemask_epi8(hits)));
+}
+
+__attribute__((target("avx2"))) qint64 scanAvx2(const unsigned char *data, qint64 from,
+                                                qint64 lastStart)
+{
+    qint64 base = from;
+    for (; base + StepSize - 1 <= lastStart; base += StepSize) {
+        const unsigned char *p = data + base;
+        const quint64 candidates = candidatesAvx2(p) | candidatesAvx2(p + 32) << 32;
+        if (candidates != 0)
+            if (const qint64 found = firstMatchAmong(data, base, candidates); found >= 0)
+                return found;
+    }
+    return scanEach(data, base, lastStart);
+}
+
+bool hasAvx2()
+{
+    // Also false when the system does not save the vector registers.
+    return __builtin_cpu_supports("avx2");
+}
+
+#endif
+
+} // namespace
+
+std::vector<TMarkerScan> availableMarkerScans()
+{
+    std::vector<TMarkerScan> scans{TMarkerScan::Portable};
+#ifdef TANDREL_X86_SCANS
+    scans.push_back(TMarkerScan::Sse2);
+    if (hasAvx2())
+        scans.push_back(TMarkerScan::Avx2);
+#endif
+    return scans;
+}
+
+qint64 findMasterName(const char *data, qint64 size, qint64 from)
+{
+    static const TMarkerScan fastest = availableMarkerScans().back();
+    return findMasterName(fastest, data, size, from);
+}
+
+qint64 findMasterName(TMarkerScan scan, const char *data, qint64 size, qint64 from)
+{
+    const qint64 lastStart = size - MasterNameSize;
+    from = std::max<qint64>(from, 0);
+    if (from > lastStart)
+        return -1;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    switch (scan) {
+#ifdef TANDREL_X86_SCANS
+    case TMarkerScan::Avx2:
+        if (hasAvx2())
+            return scanAvx2(bytes, from, lastStart);
+        return scanSse2(bytes, from, lastStart);
+    case TMarkerScan::Sse2:
+        return scanSse2(bytes, from, lastStart);
+#else
+    case TMarkerScan::Avx2:
+    case TMarkerScan::Sse2:
+#endif
+    case TMarkerScan::Portable:
+        break;
+    }
+    return scanPortable(bytes, from, lastStart);
+}

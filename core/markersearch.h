@@ -1,0 +1,28 @@
+#pragma once
+
+// Qt
+#include <QtGlobal>
+// C++
+#include <vector>
+
+// The ways the search can scan an image. Each gives the same result; the fastest one the
+// processor runs is chosen at run time.
+enum class TMarkerScan
+{
+    // Any processor: the C library's memchr finds each full stop.
+    Portable,
+    // x86-64 baseline: 16 positions per step.
+    Sse2,
+    // x86-64 with AVX2, 32 positions per step.
+    Avx2,
+};
+
+// The scans this processor runs, the one findMasterName uses last.
+std::vector<TMarkerScan> availableMarkerScans();
+
+// The lowest start at or after from at which the master name "OBLIVION.ESM" stands wholly
+// inside the size bytes at data, or -1 when there is none. Its letters match in upper or lower
+// case, every other byte (the full stop) only itself: the byte-by-byte test of each start in
+// turn, done many positions at a time.
+qint64 findMasterName(const char *data, qint64 size, qint64 from);
+qint64 findMasterName(TMarkerScan scan, const char *data, qint64 size, qint64 from);

@@ -1,0 +1,10 @@
+#include "ui/mainicon.h"
+
+#include "toolkit/widgets/resourcepicture.h"
+
+QIcon mainIcon()
+{
+    QIcon icon;
+    icon.addPixmap(resourcePicture(QStringLiteral(":/tandrel/mainicon-32.png")));
+    return icon;
+}
