@@ -354,6 +354,11 @@ qint32 TMain::saveSize() const
 void TMain::setSaveSize(qint32 size)
 {
     FSaveSize = size;
+    // The locator records the size once it has read a savegame, right before it sets the
+    // address and the byte to 0. The four bytes and the float start from 0 with them, so that a
+    // load that locates nothing shows no value of the savegame before.
+    he4Bytes->setValue(0);
+    feBytes->setValue(0);
 }
 
 QString TMain::openPath() const

@@ -60,6 +60,8 @@ private slots:
 
     void openConfirmedLoadsTheChosenFile();
     void openCancelledKeepsThePreviousValues();
+    void everyLoadStartsFromZeroDisplays_data();
+    void everyLoadStartsFromZeroDisplays();
     void saveChoosesTheOutputPath();
     void saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt();
 
@@ -355,6 +357,73 @@ void TestMain::openCancelledKeepsThePreviousValues()
     QCOMPARE(text("ebSave"), FDir->filePath("TNR_first.ess"));
     QCOMPARE(text("heByte"), QStringLiteral("49"));
     QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+}
+
+void TestMain::everyLoadStartsFromZeroDisplays_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<bool>("tooLargeToHold"); // a sparse file past the size limit, not image
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("byte");
+    QTest::addColumn<QString>("fourBytes");
+    QTest::addColumn<QString>("floatText");
+
+    // Each file is opened after the well-formed savegame, whose values the window then shows.
+    QTest::newRow("a short file shows no value of the previous savegame")
+        << QByteArray("TES4") << false << "0"
+        << "0"
+        << "0"
+        << "0";
+    QTest::newRow("a file without the signature shows none")
+        << QByteArray("NOT A SAVEGAME AT ALL") << false << "0"
+        << "0"
+        << "0"
+        << "0";
+    QTest::newRow("a savegame without the marker shows none")
+        << TSavegameBuilder().signature().filler(50).bytes() << false << "0"
+        << "0"
+        << "0"
+        << "0";
+    const TSavegameBuilder nan = wellFormedSavegame("\x00\x00\xC0\x7F");
+    QTest::newRow("four bytes of a NaN show the located byte and zeros")
+        << nan.bytes() << false << hex(nan.address()) << "7F"
+        << "0"
+        << "0";
+    QTest::newRow("a file that cannot be loaded keeps every value")
+        << QByteArray() << true << hex(wellFormedSavegame().address()) << "49"
+        << "49000000"
+        << "524288";
+}
+
+void TestMain::everyLoadStartsFromZeroDisplays()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(bool, tooLargeToHold);
+    QFETCH(QString, address);
+    QFETCH(QString, byte);
+    QFETCH(QString, fourBytes);
+    QFETCH(QString, floatText);
+
+    start({writeSavegame(QStringLiteral("first.ess"), wellFormedSavegame())});
+    QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+    const QString next = FDir->filePath(QStringLiteral("next.ess"));
+    if (tooLargeToHold) {
+        QFile file(next);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(2147483648));
+    } else {
+        QVERIFY(writeFile(next, image));
+    }
+
+    SeenBox box;
+    answerBox(box);
+    chooseInFileDialog(next);
+    click("OpenButton");
+    cancelPendingWatches();
+
+    QCOMPARE(text("heAddress"), address);
+    QCOMPARE(text("heByte"), byte);
+    QCOMPARE(text("he4Bytes"), fourBytes);
+    QCOMPARE(text("feBytes"), floatText);
 }
 
 void TestMain::saveChoosesTheOutputPath()
