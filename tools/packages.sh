@@ -18,4 +18,4 @@ tandrel_ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation)

@@ -10,8 +10,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 // C++
@@ -71,6 +74,8 @@ private slots:
     void buttonStatesFollowTheCommands();
 
     void controlsAreNamedAndLaidOut();
+    void displaysShowTheirWidestTextsWhole_data();
+    void displaysShowTheirWidestTextsWhole();
     void tabCyclesTheButtonsAndThePreset();
     void altLettersPressTheButtons();
     void enterOnCloseEndsTheProgram();
@@ -645,6 +650,121 @@ void TestMain::controlsAreNamedAndLaidOut()
     };
     for (const auto &[name, caption] : labels)
         QCOMPARE(text(name), QLatin1String(caption));
+
+    // Each label shows its whole caption inside the window, clear of every other control.
+    const QList<QWidget *> placed = FMain->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const auto &[name, caption] : labels) {
+        auto *label = control<QLabel>(name);
+        QVERIFY2(FMain->rect().contains(label->geometry()), name);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
+        for (QWidget *other : placed)
+            QVERIFY2(other == label || !label->geometry().intersects(other->geometry()),
+                     qPrintable(QStringLiteral("%1 overlaps %2").arg(name, other->objectName())));
+    }
+}
+
+void TestMain::displaysShowTheirWidestTextsWhole_data()
+{
+    // In shown, h stands for the widest hexadecimal digit, d for the widest decimal digit and s
+    // for the wider decimal separator of the display's font.
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("address 1000005B") << "heAddress"
+                                      << "1000005B";
+    QTest::newRow("address of the widest 8 digits") << "heAddress"
+                                                    << "hhhhhhhh";
+    QTest::newRow("four bytes FFFFFFFF") << "he4Bytes"
+                                         << "FFFFFFFF";
+    QTest::newRow("four bytes of the widest 8 digits") << "he4Bytes"
+                                                       << "hhhhhhhh";
+    QTest::newRow("byte FF") << "heByte"
+                             << "FF";
+    QTest::newRow("byte of the widest 2 digits") << "heByte"
+                                                 << "hh";
+    QTest::newRow("preset of the widest 2 digits") << "hePreset"
+                                                   << "hh";
+    QTest::newRow("float of the largest single") << "feBytes"
+                                                 << "-3.40282346639E38";
+    QTest::newRow("float of 18 characters") << "feBytes"
+                                            << "-2.19584181567E-12";
+    QTest::newRow("float of the widest digits with the longest exponent") << "feBytes"
+                                                                          << "-dsdddddddddddE-1d";
+    QTest::newRow("float of the widest digits in fixed notation") << "feBytes"
+                                                                  << "-0s000dddddddddddd";
+    QTest::newRow("status of the longest text") << "ebStatus"
+                                                << "Could not read filetype";
+}
+
+namespace {
+
+// The character of set that is widest in metrics.
+QChar widestOf(const QString &set, const QFontMetrics &metrics)
+{
+    QChar widest = set.front();
+    for (QChar c : set)
+        if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
+            widest = c;
+    return widest;
+}
+
+// Gives the test QLineEdit's protected style option, as its paint uses it.
+struct TLineEditStyle : QLineEdit
+{
+    using QLineEdit::initStyleOption;
+};
+
+int caretX(const QLineEdit *edit)
+{
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+}
+
+} // namespace
+
+void TestMain::displaysShowTheirWidestTextsWhole()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, shown);
+
+    start({});
+    auto *edit = control<QLineEdit>(qPrintable(display));
+    const QStringList faces = QFontDatabase::families();
+    if (display != QLatin1String("ebStatus") &&
+        !faces.contains(QStringLiteral("Liberation Sans Narrow")) &&
+        !faces.contains(QStringLiteral("Arial Narrow")))
+        QSKIP("No narrow face for the displays is installed (Debian: fonts-liberation); they "
+              "keep the window's wider face, in which their widest texts do not fit.");
+    const QFontMetrics metrics(edit->font());
+    shown.replace(QLatin1Char('h'), widestOf(QStringLiteral("0123456789ABCDEF"), metrics));
+    shown.replace(QLatin1Char('d'), widestOf(QStringLiteral("0123456789"), metrics));
+    shown.replace(QLatin1Char('s'), widestOf(QStringLiteral(".,"), metrics));
+
+    // The line edit lays its text out inside the frame and the text margins, which keep the
+    // spin pair clear, two pixels from either side, and scrolls a text that leaves no pixel
+    // for the caret.
+    QStyleOptionFrame option;
+    (edit->*&TLineEditStyle::initStyleOption)(&option);
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    constexpr int sideMargin = 2;
+    constexpr int caret = 1;
+    const int textArea = contents.width() - 2 * sideMargin - caret;
+    const int advance = metrics.horizontalAdvance(shown);
+    QVERIFY2(advance <= textArea, qPrintable(QStringLiteral("%1 needs %2 pixels, %3 has %4")
+                                                 .arg(shown)
+                                                 .arg(advance)
+                                                 .arg(display)
+                                                 .arg(textArea)));
+
+    // Shown with the caret at its end, as a write leaves it, the text does not scroll: the
+    // caret stands its whole advance right of where it stands in an empty box.
+    edit->clear();
+    edit->repaint();
+    const int emptyCaret = caretX(edit);
+    edit->setText(shown);
+    edit->repaint();
+    QCOMPARE(caretX(edit) - emptyCaret, advance);
 }
 
 void TestMain::tabCyclesTheButtonsAndThePreset()
