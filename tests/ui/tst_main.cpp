@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -603,6 +604,11 @@ void TestMain::controlsAreNamedAndLaidOut()
     QCOMPARE(FMain->size(), QSize(qRound(632 * scale), qRound(152 * scale)));
     QCOMPARE(FMain->minimumSize(), FMain->maximumSize());
     QVERIFY(FMain->font().bold());
+    // The stand-in face is as high as the one the layout is given for, so the window keeps its
+    // designed size.
+    if (QFontInfo(FMain->font()).family() == QLatin1String("DejaVu Sans") &&
+        FMain->logicalDpiY() == 96)
+        QCOMPARE(FMain->size(), QSize(632, 152));
 
     struct Expected
     {
