@@ -50,26 +50,11 @@ double TFloatEdit::SnapValue(double value) const
 
 bool TFloatEdit::AcceptsChar(TKeyChar key) const
 {
+    // The locale's separator is tested first, whatever its code.
     if (key == formatSettings().decimalSeparator.unicode())
-        return FEditorEnabled;
-    if (key < 32)
-        return key != 13 && (FEditorEnabled || key != 8);
-    if (!FEditorEnabled)
-        return false;
-    return (key >= '0' && key <= '9') || key == '+' || key == '-' || key == '.';
-}
-
-void TFloatEdit::KeyPress(TKeyChar &key)
-{
-    if (!AcceptsChar(key))
-        refuseChar(key);
-    if (key != 0)
-        TCustomEdit::KeyPress(key);
-}
-
-bool TFloatEdit::pasteAndCutAllowed() const
-{
-    return FEditorEnabled && TCustomEdit::pasteAndCutAllowed();
+        return EditorEnabled();
+    return acceptsNumericChar(key,
+                              (key >= '0' && key <= '9') || key == '+' || key == '-' || key == '.');
 }
 
 void TFloatEdit::focusExited()

@@ -20,9 +20,6 @@ public:
     void setMinValue(double value) { FMinValue = value; }
     double MaxValue() const { return FMaxValue; }
     void setMaxValue(double value) { FMaxValue = value; }
-    // Whether characters may be typed, pasted or cut.
-    bool EditorEnabled() const { return FEditorEnabled; }
-    void setEditorEnabled(bool enabled) { FEditorEnabled = enabled; }
     TFloatFormat Format() const { return FFormat; }
     void setFormat(TFloatFormat format) { FFormat = format; }
     // 0 to 15; also sets VSN to 10^-precision (0 for 0). Any other precision is ignored.
@@ -46,18 +43,15 @@ public:
 
     // Digits, signs, the full stop, the locale's decimal separator and the control characters
     // but Enter; with the editor disabled only the control characters but Backspace and Enter.
-    virtual bool AcceptsChar(TKeyChar key) const;
+    bool AcceptsChar(TKeyChar key) const override;
 
 protected:
-    void KeyPress(TKeyChar &key) override;
-    bool pasteAndCutAllowed() const override;
     // After OnExit, the text is rewritten in the control's own form.
     void focusExited() override;
 
 private:
     double FMinValue = 0;
     double FMaxValue = 0;
-    bool FEditorEnabled = true;
     TFloatFormat FFormat = ffGeneral;
     int FPrecision = 8;
     int FDigits = 3;

@@ -74,11 +74,8 @@ qint32 TSpinHex::ClampValue(qint32 value) const
 
 bool TSpinHex::AcceptsChar(TKeyChar key) const
 {
-    if (key < 32)
-        return key != 13 && (EditorEnabled() || key != 8);
-    if (!EditorEnabled())
-        return false;
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f');
+    return acceptsNumericChar(key, (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') ||
+                                       (key >= 'a' && key <= 'f'));
 }
 
 void TSpinHex::StepUp(QObject *)

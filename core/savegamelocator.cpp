@@ -117,8 +117,12 @@ void locateSavegameByte(TSavegameFrontEnd &frontEnd)
     TMemoryStream &saveData = frontEnd.saveData();
     saveData.LoadFromFile(path);
     frontEnd.setSaveSize(saveData.Size());
+    // Every display starts from 0, so that a load that locates nothing shows no value of the
+    // savegame before it.
     frontEnd.setAddress(0);
     frontEnd.setByteValue(0);
+    frontEnd.setFourBytes(0);
+    frontEnd.setFloatValue(0);
 
     char signature[SignatureSize + 1] = {};
     if (saveData.Read(signature, SignatureSize) < SignatureSize) {

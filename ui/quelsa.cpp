@@ -37,6 +37,30 @@ const QString savegameFilter = QStringLiteral("Savegames|*.ess|All files|*.*");
 // The text height for which the window's positions and sizes are given.
 constexpr int designTextHeight = 13;
 
+// "MS Sans Serif" 8 pt bold, the font that the layout is given for. Where that face is
+// missing, DejaVu Sans stands in: its text is as high (13 pixels at 96 dpi), so the window keeps
+// its size, and its labels keep clear of each other.
+QFont windowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    font.setBold(true);
+    return font;
+}
+
+// The numeric edits show up to 18 characters in boxes too narrow for them in the window's
+// face, so they take a narrow face of the same size, in which every text they can show fits.
+// Without one they keep the window's face and scroll what does not fit.
+QFont displayFont(const QFont &windowFont)
+{
+    QFont font = windowFont;
+    font.setFamilies(
+        QStringList{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")} +
+        windowFont.families());
+    return font;
+}
+
 } // namespace
 
 TMain::TMain(const QStringList &arguments, QWidget *parent)
@@ -72,8 +96,7 @@ void TMain::createForm()
     setWindowTitle(QStringLiteral("Tandrel"));
     setWindowIcon(mainIcon());
 
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setBold(true);
+    const QFont font = windowFont();
     setFont(font);
     FScale = double(QFontMetrics(font).height()) / designTextHeight;
 
@@ -178,11 +201,14 @@ TSpinHex *createHexDisplay(QWidget *parent, const QString &name, const QString &
 
 void TMain::createValueRow()
 {
+    const QFont numbers = displayFont(font());
+
     heByte = createHexDisplay(this, QStringLiteral("heByte"), tr("Byte"));
     heByte->setMaxLength(Displays::ByteMaxLength);
     heByte->setMaxValue(Displays::ByteRange.max);
     heByte->setMinValue(Displays::ByteRange.min);
     heByte->setValue(0);
+    heByte->setFont(numbers);
     place(heByte, 224, 122, 41, 22);
 
     // Equal bounds: any 32-bit pattern is shown and read back unchanged.
@@ -190,6 +216,7 @@ void TMain::createValueRow()
     he4Bytes->setMaxValue(Displays::FourBytesRange.max);
     he4Bytes->setMinValue(Displays::FourBytesRange.min);
     he4Bytes->setValue(0);
+    he4Bytes->setFont(numbers);
     place(he4Bytes, 272, 122, 89, 22);
 
     feBytes = new TFloatEdit(this);
@@ -199,6 +226,7 @@ void TMain::createValueRow()
     feBytes->setTabStop(false);
     feBytes->setPrecision(Displays::FloatPrecision);
     feBytes->setVSN(Displays::FloatVsn);
+    feBytes->setFont(numbers);
     place(feBytes, 368, 122, 105, 22);
 
     heAddress = createHexDisplay(this, QStringLiteral("heAddress"), tr("Address"));
@@ -206,6 +234,7 @@ void TMain::createValueRow()
     heAddress->setMaxValue(Displays::AddressRange.max);
     heAddress->setMinValue(Displays::AddressRange.min);
     heAddress->setValue(0);
+    heAddress->setFont(numbers);
     place(heAddress, 136, 122, 81, 22);
 
     hePreset = new TSpinHex(this);
@@ -215,6 +244,7 @@ void TMain::createValueRow()
     hePreset->setMaxValue(Displays::PresetRange.max);
     hePreset->setMinValue(Displays::PresetRange.min);
     hePreset->setValue(Displays::DefaultPreset);
+    hePreset->setFont(numbers);
     place(hePreset, 88, 122, 41, 22);
 }
 

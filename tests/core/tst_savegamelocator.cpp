@@ -101,8 +101,9 @@ void TestSavegameLocator::locatesTheByte_data()
     QTest::addColumn<quint32>("fourBytes");
     QTest::addColumn<double>("floatValue");
 
+    // A load that locates nothing shows 0 on every display, none of the savegame before it.
     const auto failed = [](const char *name, const QByteArray &image, const QStringList &log) {
-        QTest::newRow(name) << image << log << qint64(0) << 0 << SampleFourBytes << SampleFloat;
+        QTest::newRow(name) << image << log << qint64(0) << 0 << 0u << 0.0;
     };
     const auto found = [](const char *name, const TSavegameBuilder &save, qint64 address, int byte,
                           quint32 fourBytes) {
@@ -230,8 +231,9 @@ void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
     }
     QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
     QCOMPARE(FFrontEnd.byte, 0x7F);
-    QCOMPARE(quint32(FFrontEnd.four), SampleFourBytes);
-    QCOMPARE(FFrontEnd.floatValue, SampleFloat);
+    // The float display refused the NaN; it and the four bytes keep the 0 of the load's start.
+    QCOMPARE(quint32(FFrontEnd.four), 0u);
+    QCOMPARE(FFrontEnd.floatValue, 0.0);
     QCOMPARE(FFrontEnd.status, QString());
     QVERIFY(!FFrontEnd.fixMeEnabled);
     QCOMPARE(FFrontEnd.log, QStringList());
@@ -305,6 +307,8 @@ void TestSavegameLocator::sampleIsStuck()
     QCOMPARE(FFrontEnd.status, "Byte found");
     QCOMPARE(qint64(FFrontEnd.addressValue), sample.address());
     QCOMPARE(FFrontEnd.byte, 0x49);
+    QCOMPARE(quint32(FFrontEnd.four), SampleFourBytes);
+    QCOMPARE(FFrontEnd.floatValue, SampleFloat);
 }
 
 QTEST_GUILESS_MAIN(TestSavegameLocator)

@@ -11,8 +11,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 // C++
@@ -70,6 +74,8 @@ private slots:
     void openConfirmedLoadsTheChosenFile();
     void openCancelledKeepsThePreviousValues();
     void openOfANamedPipeSaysWhatItIs();
+    void everyLoadStartsFromZeroDisplays_data();
+    void everyLoadStartsFromZeroDisplays();
     void saveChoosesTheOutputPath();
     void saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt();
 
@@ -81,6 +87,8 @@ private slots:
     void buttonStatesFollowTheCommands();
 
     void controlsAreNamedAndLaidOut();
+    void displaysShowTheirWidestTextsWhole_data();
+    void displaysShowTheirWidestTextsWhole();
     void tabCyclesTheButtonsAndThePreset();
     void altLettersPressTheButtons();
     void enterOnCloseEndsTheProgram();
@@ -399,6 +407,73 @@ void TestMain::openOfANamedPipeSaysWhatItIs()
     QVERIFY(!enabled("FixMeButton"));
 }
 
+void TestMain::everyLoadStartsFromZeroDisplays_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<bool>("tooLargeToHold"); // a sparse file past the size limit, not image
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("byte");
+    QTest::addColumn<QString>("fourBytes");
+    QTest::addColumn<QString>("floatText");
+
+    // Each file is opened after the well-formed savegame, whose values the window then shows.
+    QTest::newRow("a short file shows no value of the previous savegame")
+        << QByteArray("TES4") << false << "0"
+        << "0"
+        << "0"
+        << "0";
+    QTest::newRow("a file without the signature shows none")
+        << QByteArray("NOT A SAVEGAME AT ALL") << false << "0"
+        << "0"
+        << "0"
+        << "0";
+    QTest::newRow("a savegame without the marker shows none")
+        << TSavegameBuilder().signature().filler(50).bytes() << false << "0"
+        << "0"
+        << "0"
+        << "0";
+    const TSavegameBuilder nan = wellFormedSavegame("\x00\x00\xC0\x7F");
+    QTest::newRow("four bytes of a NaN show the located byte and zeros")
+        << nan.bytes() << false << hex(nan.address()) << "7F"
+        << "0"
+        << "0";
+    QTest::newRow("a file that cannot be loaded keeps every value")
+        << QByteArray() << true << hex(wellFormedSavegame().address()) << "49"
+        << "49000000"
+        << "524288";
+}
+
+void TestMain::everyLoadStartsFromZeroDisplays()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(bool, tooLargeToHold);
+    QFETCH(QString, address);
+    QFETCH(QString, byte);
+    QFETCH(QString, fourBytes);
+    QFETCH(QString, floatText);
+
+    start({writeSavegame(QStringLiteral("first.ess"), wellFormedSavegame())});
+    QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+    const QString next = FDir->filePath(QStringLiteral("next.ess"));
+    if (tooLargeToHold) {
+        QFile file(next);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(2147483648));
+    } else {
+        QVERIFY(writeFile(next, image));
+    }
+
+    SeenBox box;
+    answerBox(box);
+    chooseInFileDialog(next);
+    click("OpenButton");
+    cancelPendingWatches();
+
+    QCOMPARE(text("heAddress"), address);
+    QCOMPARE(text("heByte"), byte);
+    QCOMPARE(text("he4Bytes"), fourBytes);
+    QCOMPARE(text("feBytes"), floatText);
+}
+
 void TestMain::saveChoosesTheOutputPath()
 {
     const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
@@ -613,6 +688,11 @@ void TestMain::controlsAreNamedAndLaidOut()
     QCOMPARE(FMain->size(), QSize(qRound(632 * scale), qRound(152 * scale)));
     QCOMPARE(FMain->minimumSize(), FMain->maximumSize());
     QVERIFY(FMain->font().bold());
+    // The stand-in face is as high as the one the layout is given for, so the window keeps its
+    // designed size.
+    if (QFontInfo(FMain->font()).family() == QLatin1String("DejaVu Sans") &&
+        FMain->logicalDpiY() == 96)
+        QCOMPARE(FMain->size(), QSize(632, 152));
 
     struct Expected
     {
@@ -660,6 +740,121 @@ void TestMain::controlsAreNamedAndLaidOut()
     };
     for (const auto &[name, caption] : labels)
         QCOMPARE(text(name), QLatin1String(caption));
+
+    // Each label shows its whole caption inside the window, clear of every other control.
+    const QList<QWidget *> placed = FMain->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const auto &[name, caption] : labels) {
+        auto *label = control<QLabel>(name);
+        QVERIFY2(FMain->rect().contains(label->geometry()), name);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
+        for (QWidget *other : placed)
+            QVERIFY2(other == label || !label->geometry().intersects(other->geometry()),
+                     qPrintable(QStringLiteral("%1 overlaps %2").arg(name, other->objectName())));
+    }
+}
+
+void TestMain::displaysShowTheirWidestTextsWhole_data()
+{
+    // In shown, h stands for the widest hexadecimal digit, d for the widest decimal digit and s
+    // for the wider decimal separator of the display's font.
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("address 1000005B") << "heAddress"
+                                      << "1000005B";
+    QTest::newRow("address of the widest 8 digits") << "heAddress"
+                                                    << "hhhhhhhh";
+    QTest::newRow("four bytes FFFFFFFF") << "he4Bytes"
+                                         << "FFFFFFFF";
+    QTest::newRow("four bytes of the widest 8 digits") << "he4Bytes"
+                                                       << "hhhhhhhh";
+    QTest::newRow("byte FF") << "heByte"
+                             << "FF";
+    QTest::newRow("byte of the widest 2 digits") << "heByte"
+                                                 << "hh";
+    QTest::newRow("preset of the widest 2 digits") << "hePreset"
+                                                   << "hh";
+    QTest::newRow("float of the largest single") << "feBytes"
+                                                 << "-3.40282346639E38";
+    QTest::newRow("float of 18 characters") << "feBytes"
+                                            << "-2.19584181567E-12";
+    QTest::newRow("float of the widest digits with the longest exponent") << "feBytes"
+                                                                          << "-dsdddddddddddE-1d";
+    QTest::newRow("float of the widest digits in fixed notation") << "feBytes"
+                                                                  << "-0s000dddddddddddd";
+    QTest::newRow("status of the longest text") << "ebStatus"
+                                                << "Could not read filetype";
+}
+
+namespace {
+
+// The character of set that is widest in metrics.
+QChar widestOf(const QString &set, const QFontMetrics &metrics)
+{
+    QChar widest = set.front();
+    for (QChar c : set)
+        if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
+            widest = c;
+    return widest;
+}
+
+// Gives the test QLineEdit's protected style option, as its paint uses it.
+struct TLineEditStyle : QLineEdit
+{
+    using QLineEdit::initStyleOption;
+};
+
+int caretX(const QLineEdit *edit)
+{
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+}
+
+} // namespace
+
+void TestMain::displaysShowTheirWidestTextsWhole()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, shown);
+
+    start({});
+    auto *edit = control<QLineEdit>(qPrintable(display));
+    const QStringList faces = QFontDatabase::families();
+    if (display != QLatin1String("ebStatus") &&
+        !faces.contains(QStringLiteral("Liberation Sans Narrow")) &&
+        !faces.contains(QStringLiteral("Arial Narrow")))
+        QSKIP("No narrow face for the displays is installed (Debian: fonts-liberation); they "
+              "keep the window's wider face, in which their widest texts do not fit.");
+    const QFontMetrics metrics(edit->font());
+    shown.replace(QLatin1Char('h'), widestOf(QStringLiteral("0123456789ABCDEF"), metrics));
+    shown.replace(QLatin1Char('d'), widestOf(QStringLiteral("0123456789"), metrics));
+    shown.replace(QLatin1Char('s'), widestOf(QStringLiteral(".,"), metrics));
+
+    // The line edit lays its text out inside the frame and the text margins, which keep the
+    // spin pair clear, two pixels from either side, and scrolls a text that leaves no pixel
+    // for the caret.
+    QStyleOptionFrame option;
+    (edit->*&TLineEditStyle::initStyleOption)(&option);
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    constexpr int sideMargin = 2;
+    constexpr int caret = 1;
+    const int textArea = contents.width() - 2 * sideMargin - caret;
+    const int advance = metrics.horizontalAdvance(shown);
+    QVERIFY2(advance <= textArea, qPrintable(QStringLiteral("%1 needs %2 pixels, %3 has %4")
+                                                 .arg(shown)
+                                                 .arg(advance)
+                                                 .arg(display)
+                                                 .arg(textArea)));
+
+    // Shown with the caret at its end, as a write leaves it, the text does not scroll: the
+    // caret stands its whole advance right of where it stands in an empty box.
+    edit->clear();
+    edit->repaint();
+    const int emptyCaret = caretX(edit);
+    edit->setText(shown);
+    edit->repaint();
+    QCOMPARE(caretX(edit) - emptyCaret, advance);
 }
 
 void TestMain::tabCyclesTheButtonsAndThePreset()

@@ -1,5 +1,7 @@
 #include "toolkit/widgets/checkedfiledialog.h"
 
+#include "toolkit/widgets/messagebox.h"
+
 // Qt
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +20,7 @@ void warn(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    fitTitleBar(box);
     box.exec();
 }
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr char16_t CharBackspace = 8;
-constexpr char16_t CharEnter = 13;
 constexpr char16_t CharEscape = 27;
 constexpr char16_t CharDelete = 127;
 
@@ -40,9 +38,9 @@ QString typedText(const QKeyEvent &event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return QString(QChar(CharEnter));
+        return QString(QChar(char16_t(CharEnter)));
     case Qt::Key_Backspace:
-        return QString(QChar(CharBackspace));
+        return QString(QChar(char16_t(CharBackspace)));
     case Qt::Key_Escape:
         return QString(QChar(CharEscape));
     default:
@@ -141,9 +139,26 @@ void TCustomEdit::KeyDown(int &key, Qt::KeyboardModifiers shift)
         FOnKeyDown(this, key, shift);
 }
 
+bool TCustomEdit::AcceptsChar(TKeyChar key) const
+{
+    return FEditorEnabled || (key < 32 && key != CharBackspace);
+}
+
+bool TCustomEdit::acceptsNumericChar(TKeyChar key, bool inCharSet) const
+{
+    if (key == CharEnter)
+        return false;
+    return TCustomEdit::AcceptsChar(key) && (key < 32 || inCharSet);
+}
+
 void TCustomEdit::KeyPress(TKeyChar &key)
 {
-    if (FOnKeyPress)
+    if (!AcceptsChar(key)) {
+        key = 0;
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (key != 0 && FOnKeyPress)
         FOnKeyPress(this, key);
 }
 
@@ -161,13 +176,19 @@ void TCustomEdit::focusExited()
 
 bool TCustomEdit::pasteAndCutAllowed() const
 {
-    return !isReadOnly();
+    return FEditorEnabled && !isReadOnly();
 }
 
-void TCustomEdit::refuseChar(TKeyChar &key)
+void TCustomEdit::paste()
 {
-    key = 0;
-    MessageBeep(MB_OK);
+    if (pasteAndCutAllowed())
+        QLineEdit::paste();
+}
+
+void TCustomEdit::cut()
+{
+    if (pasteAndCutAllowed())
+        QLineEdit::cut();
 }
 
 void TCustomEdit::keepMinimumHeight()
@@ -332,11 +353,11 @@ QMenu *TCustomEdit::createContextMenu()
     action = menu->addAction(menuText("&Redo", QKeySequence::Redo), this, &QLineEdit::redo);
     action->setEnabled(editable && isRedoAvailable());
     menu->addSeparator();
-    action = menu->addAction(menuText("Cu&t", QKeySequence::Cut), this, &QLineEdit::cut);
+    action = menu->addAction(menuText("Cu&t", QKeySequence::Cut), this, &TCustomEdit::cut);
     action->setEnabled(gateOpen && visibleSelection);
     action = menu->addAction(menuText("&Copy", QKeySequence::Copy), this, &QLineEdit::copy);
     action->setEnabled(visibleSelection);
-    action = menu->addAction(menuText("&Paste", QKeySequence::Paste), this, &QLineEdit::paste);
+    action = menu->addAction(menuText("&Paste", QKeySequence::Paste), this, &TCustomEdit::paste);
     action->setEnabled(gateOpen && !QGuiApplication::clipboard()->text().isEmpty());
     action = menu->addAction(QLineEdit::tr("Delete"), this, [this] {
         if (hasSelectedText())

@@ -19,9 +19,14 @@ class TMaxLengthValidator;
 // is refused with the system beep. Text from an input method takes the same way, one character
 // at a time.
 //
+// Each typed character is asked of AcceptsChar first; a refused one is dropped with the system
+// beep. EditorEnabled false refuses every character but the control characters other than
+// Backspace, and stops paste and cut.
+//
 // Paste and cut, on every path a user has (shortcuts, the context menu, the middle-click paste
-// of the selection, drag and drop), are carried out only when pasteAndCutAllowed() says so;
-// otherwise they are ignored without a sound. Copying is never blocked.
+// of the selection, drag and drop) and when the program calls paste() or cut(), are carried out
+// only when the editor is enabled and the edit is not read-only; otherwise they are ignored
+// without a sound. Copying is never blocked.
 //
 // OnEnter and OnExit fire when the focus moves between controls; a popup menu or a change of
 // the active window leaves the control entered. When a mouse press brings the focus, OnEnter
@@ -34,6 +39,14 @@ public:
     explicit TCustomEdit(QWidget *parent = nullptr);
 
     bool ReadOnly() const { return isReadOnly(); }
+
+    // Whether characters may be typed, pasted or cut.
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void setEditorEnabled(bool enabled) { FEditorEnabled = enabled; }
+
+    // Asked by the key-press handling for each typed character. This edit accepts every
+    // character while the editor is enabled; the controls narrow it to their own characters.
+    virtual bool AcceptsChar(TKeyChar key) const;
 
     // Most characters that the user can enter; 0 means no limit. Text that the program sets is
     // never cut. Hides QLineEdit::setMaxLength, which must not be used on this control.
@@ -62,21 +75,28 @@ public:
     const TNotifyEvent &OnChange() const { return FOnChange; }
     void setOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
+public slots:
+    // Hide the line edit's own, which would change the text past the gate of paste and cut.
+    void paste();
+    void cut();
+
 protected:
     // Fires OnKeyDown. key is a Qt::Key; setting it to 0 consumes the key.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers shift);
-    // Fires OnKeyPress. Overrides test or change the character and call this for the ones
-    // they pass.
+    // Drops a character that AcceptsChar refuses with the system beep, and fires OnKeyPress
+    // for any other but 0. Overrides may change the character before they call this.
     virtual void KeyPress(TKeyChar &key);
     // Fire OnEnter and OnExit; overrides add what the control does when the focus arrives or
     // leaves.
     virtual void focusEntered();
     virtual void focusExited();
-    // The gate of paste and cut; this edit lets them through unless it is read-only.
-    virtual bool pasteAndCutAllowed() const;
+    // The gate of paste and cut: the editor enabled and the edit not read-only.
+    bool pasteAndCutAllowed() const;
 
-    // Drops a refused character with the system beep.
-    static void refuseChar(TKeyChar &key);
+    // The character test of the numeric controls: Enter is refused, the other control
+    // characters pass as this edit's AcceptsChar lets them, and every other character only
+    // when the editor is enabled and the control's own set holds it (inCharSet).
+    bool acceptsNumericChar(TKeyChar key, bool inCharSet) const;
 
     // Keeps the control at least as high as its font needs: the font's height, a quarter of the
     // smaller of it and the application font's height, the border and two pixels.
@@ -103,6 +123,7 @@ private:
 
     TMaxLengthValidator *FMaxLength = nullptr;
     bool FAutoSelect = true;
+    bool FEditorEnabled = true;
     bool FEntered = false;
     // The focus came from the mouse and the press that brought it has not been seen yet.
     bool FMouseEntryPending = false;

@@ -12,6 +12,10 @@ class QObject;
 // as their control characters (Enter 13, Backspace 8, Ctrl+A to Ctrl+Z 1 to 26).
 using TKeyChar = quint8;
 
+// The characters that the edits' tests name.
+inline constexpr TKeyChar CharBackspace = 8;
+inline constexpr TKeyChar CharEnter = 13;
+
 // The events of the edit controls. Each handler receives the control that raised the event.
 using TNotifyEvent = std::function<void(QObject *sender)>;
 // May change the character or drop it by setting it to 0.

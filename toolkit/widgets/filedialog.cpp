@@ -2,6 +2,7 @@
 
 #include "toolkit/core/filefilter.h"
 #include "toolkit/widgets/checkedfiledialog.h"
+#include "toolkit/widgets/messagebox.h"
 
 // Qt
 #include <QApplication>
@@ -49,6 +50,7 @@ bool confirmReplace(QWidget *parent, const QString &title, const QString &path)
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
+    fitTitleBar(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -2,9 +2,19 @@
 
 // Qt
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+// C++
+#include <algorithm>
 
 namespace {
+
+// What a title bar holds beside its title: the window icon and up to three buttons.
+constexpr int TitleBarItems = 4;
 
 constexpr quint32 IconMask = 0xF0;
 
@@ -31,6 +41,30 @@ int MessageBox(const QString &text, const QString &caption, quint32 flags)
     QMessageBox box(iconOf(flags), caption, text, QMessageBox::Ok, QApplication::activeWindow());
     // Error texts carry file names, which must not be read as markup.
     box.setTextFormat(Qt::PlainText);
+    fitTitleBar(box);
     box.exec();
     return IDOK;
+}
+
+void fitTitleBar(QMessageBox &box)
+{
+    // The window manager draws the title, in a font of its own that the platform's title font
+    // stands for, and in bold where it knows no better. Each item beside the title is counted
+    // two and a half text heights wide with its spacing, as common title bars draw them.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    int width =
+        metrics.horizontalAdvance(box.windowTitle()) + TitleBarItems * 5 * metrics.height() / 2;
+    if (const QScreen *screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width());
+
+    // Qt sets the box's size from its layout whenever that changes; the button row spans the
+    // layout, so its minimum width holds the box open.
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (!buttons || !box.layout())
+        return;
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(
+        std::max(width - margins.left() - margins.right(), buttons->minimumSizeHint().width()));
 }

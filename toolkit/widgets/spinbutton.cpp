@@ -67,8 +67,9 @@ void TSpinButton::mousePressEvent(QMouseEvent *event)
     focusControlOnPress();
     FPressed = halfAt(event->position().toPoint());
     FPointerOnPressed = FPressed != THalf::None;
+    // A coarse timer may fire 5 % early, so the first repeat could come before its time.
     if (FPressed != THalf::None)
-        FRepeat.start(FirstRepeatDelay, this);
+        FRepeat.start(FirstRepeatDelay, Qt::PreciseTimer, this);
     update();
 }
 
@@ -109,7 +110,7 @@ void TSpinButton::timerEvent(QTimerEvent *event)
         QWidget::timerEvent(event);
         return;
     }
-    FRepeat.start(RepeatInterval, this);
+    FRepeat.start(RepeatInterval, Qt::PreciseTimer, this);
     if (FPointerOnPressed)
         step(FPressed);
 }

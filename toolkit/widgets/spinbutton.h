@@ -13,7 +13,8 @@
 //
 // The upper half steps up, the lower half, which begins one pixel above the upper half's lower
 // edge, steps down. A half steps when the left button is released over it. Held down, it
-// repeats its step 400 ms after the press and then every 100 ms while the pointer stays on it.
+// repeats its step 400 ms after the press and then every 100 ms while the pointer stays on it,
+// never earlier.
 // A left press first moves the focus into the focus control when that control has a tab stop,
 // can take the focus and lacks it; no press on the pair moves the focus otherwise, not even
 // into the widget that holds the pair.

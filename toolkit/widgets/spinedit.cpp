@@ -29,19 +29,6 @@ void TSpinEdit::KeyDown(int &key, Qt::KeyboardModifiers shift)
     TCustomEdit::KeyDown(key, shift);
 }
 
-void TSpinEdit::KeyPress(TKeyChar &key)
-{
-    if (!AcceptsChar(key))
-        refuseChar(key);
-    if (key != 0)
-        TCustomEdit::KeyPress(key);
-}
-
-bool TSpinEdit::pasteAndCutAllowed() const
-{
-    return FEditorEnabled && TCustomEdit::pasteAndCutAllowed();
-}
-
 void TSpinEdit::setFrame(bool frame)
 {
     QLineEdit::setFrame(frame);

@@ -6,7 +6,7 @@ class TSpinButton;
 
 // An edit with an up/down button pair inside its right end. The pair and the Up and Down arrow
 // keys call the virtual StepUp and StepDown; what a step does, and which characters may be
-// typed, is left to the actual control. The range, the increment and EditorEnabled are stored
+// typed (AcceptsChar), is left to the actual control. The range and the increment are stored
 // for it: changing them neither clamps nor rewrites the text.
 class TSpinEdit : public TCustomEdit
 {
@@ -23,9 +23,6 @@ public:
     void setMaxValue(qint32 value) { FMaxValue = value; }
     qint32 Increment() const { return FIncrement; }
     void setIncrement(qint32 increment) { FIncrement = increment; }
-    // Whether characters may be typed, pasted or cut.
-    bool EditorEnabled() const { return FEditorEnabled; }
-    void setEditorEnabled(bool enabled) { FEditorEnabled = enabled; }
 
     TSpinButton *Button() const { return FButton; }
 
@@ -33,9 +30,6 @@ public:
     // Hides QLineEdit::setFrame, which must not be used on this control.
     void setFrame(bool frame);
 
-    // Asked by the key-press handling for each typed character; a refused one is dropped with
-    // the system beep.
-    virtual bool AcceptsChar(TKeyChar key) const = 0;
     // Called by the button pair and the arrow keys; sender is the object that asked.
     virtual void StepUp(QObject *sender) = 0;
     virtual void StepDown(QObject *sender) = 0;
@@ -44,8 +38,6 @@ protected:
     // The Up and Down arrows step whatever modifiers are held, then OnKeyDown fires; the key
     // goes on to the edit.
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
-    void KeyPress(TKeyChar &key) override;
-    bool pasteAndCutAllowed() const override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -56,5 +48,4 @@ private:
     qint32 FMinValue = 0;
     qint32 FMaxValue = 0;
     qint32 FIncrement = 1;
-    bool FEditorEnabled = true;
 };

@@ -3,6 +3,7 @@
 #include "toolkit/widgets/messagebox.h"
 
 // Qt
+#include <QFontDatabase>
 #include <QTest>
 
 class TestMessageBox : public QObject
@@ -14,6 +15,8 @@ private slots:
     void showsTextTitleAndIcon_data();
     void showsTextTitleAndIcon();
     void ownedByTheActiveWindow();
+    void wideEnoughForTitleAndText_data();
+    void wideEnoughForTitleAndText();
 };
 
 void TestMessageBox::cleanup()
@@ -60,6 +63,50 @@ void TestMessageBox::ownedByTheActiveWindow()
     answerBox(box);
     MessageBox(QStringLiteral("Data not found"), QStringLiteral("TNR Error"), MB_OK);
     QCOMPARE(box.owner, &window);
+}
+
+void TestMessageBox::wideEnoughForTitleAndText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the locator's box with a short text") << "TNR Error"
+                                                         << "Data not found";
+    QTest::newRow("the application's box with a short text") << "Tandrel"
+                                                             << "Disk full.";
+    QTest::newRow("a text longer than the title")
+        << "TNR Error"
+        << "Cannot open file /tmp/Save 12.ess: Permission denied.";
+}
+
+void TestMessageBox::wideEnoughForTitleAndText()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    int boxWidth = 0;
+    int textWidth = 0;
+    int textAdvance = 1;
+    whenModal<QMessageBox>([&](QMessageBox *box) {
+        boxWidth = box->width();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            textWidth = label->width();
+            textAdvance = label->fontMetrics().horizontalAdvance(text);
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox(text, title, MB_OK);
+
+    // A title bar shows the title, bold at most, in the platform's title font, beside the
+    // window icon and three buttons, each at least as wide as that font's text is high.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const int titleBar = titleMetrics.horizontalAdvance(title) + 4 * titleMetrics.height();
+    QVERIFY2(boxWidth >= titleBar,
+             qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(titleBar)));
+    QVERIFY2(textWidth >= textAdvance,
+             qPrintable(QStringLiteral("%1 < %2").arg(textWidth).arg(textAdvance)));
 }
 
 QTEST_MAIN(TestMessageBox)

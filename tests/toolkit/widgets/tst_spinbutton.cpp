@@ -124,21 +124,29 @@ void TestSpinButton::releaseOffThePressedHalfDoesNotStep()
 
 void TestSpinButton::heldPressRepeatsUntilReleased()
 {
+    // When each step came, counted from before the press, so that no step can seem later than
+    // it was.
+    QList<qint64> stepTimes;
     QElapsedTimer held;
-    QTest::mousePress(FButton, Qt::LeftButton, {}, QPoint(7, 2));
+    FButton->setOnUpClick([&](QObject *) {
+        FSteps << "up";
+        stepTimes << held.elapsed();
+    });
     held.start();
-    QTest::qWait(250);
-    // Only a machine that kept its time can say that no repeat came yet.
-    if (held.elapsed() < TSpinButton::FirstRepeatDelay)
-        QCOMPARE(FSteps.size(), 0);
+    QTest::mousePress(FButton, Qt::LeftButton, {}, QPoint(7, 2));
+    QTest::qWait(1000);
 
-    QTest::qWait(750);
-    // The first repeat comes 400 ms after the press, then one every 100 ms; a slow machine
-    // delivers fewer, never more.
-    const qsizetype repeats = FSteps.size();
-    const qint64 latest =
-        1 + (held.elapsed() - TSpinButton::FirstRepeatDelay) / TSpinButton::RepeatInterval;
-    QVERIFY2(repeats >= 2 && repeats <= latest + 1, qPrintable(QString::number(repeats)));
+    // The first repeat comes 400 ms after the press, then one every 100 ms. A slow machine
+    // delivers them later and so fewer, but none may come before its time.
+    const qsizetype repeats = stepTimes.size();
+    QVERIFY2(repeats >= 2, qPrintable(QString::number(repeats)));
+    for (qsizetype i = 0; i < repeats; ++i) {
+        const qint64 due = TSpinButton::FirstRepeatDelay + i * TSpinButton::RepeatInterval;
+        QVERIFY2(stepTimes[i] >= due, qPrintable(QString("repeat %1 came after %2 ms, before %3 ms")
+                                                     .arg(i + 1)
+                                                     .arg(stepTimes[i])
+                                                     .arg(due)));
+    }
 
     QTest::mouseRelease(FButton, Qt::LeftButton, {}, QPoint(7, 2));
     QCOMPARE(FSteps.size(), repeats + 1);

@@ -23,9 +23,7 @@ public:
 
     bool AcceptsChar(TKeyChar key) const override
     {
-        if (key < 32)
-            return key != 13 && (EditorEnabled() || key != 8);
-        return EditorEnabled() && key >= '0' && key <= '9';
+        return acceptsNumericChar(key, key >= '0' && key <= '9');
     }
     void StepUp(QObject *) override { log << "up"; }
     void StepDown(QObject *) override { log << "down"; }
@@ -48,17 +46,19 @@ enum class TPath
     MenuPaste,
     MiddleClick,
     Drop,
+    ProgramPaste,
     CtrlX,
     ShiftDelete,
     MenuCut,
     CtrlK,
     CtrlU,
+    ProgramCut,
 };
 
 bool isCut(TPath path)
 {
     return path == TPath::CtrlX || path == TPath::ShiftDelete || path == TPath::MenuCut ||
-           path == TPath::CtrlK || path == TPath::CtrlU;
+           path == TPath::CtrlK || path == TPath::CtrlU || path == TPath::ProgramCut;
 }
 
 // Ctrl+K and Ctrl+U delete to the end of the line and the whole line, copying what they
@@ -243,11 +243,13 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath_data()
         {TPath::MenuPaste, "menu Paste"},
         {TPath::MiddleClick, "middle click"},
         {TPath::Drop, "drop"},
+        {TPath::ProgramPaste, "paste() from the program"},
         {TPath::CtrlX, "Ctrl+X"},
         {TPath::ShiftDelete, "Shift+Delete"},
         {TPath::MenuCut, "menu Cut"},
         {TPath::CtrlK, "Ctrl+K"},
         {TPath::CtrlU, "Ctrl+U"},
+        {TPath::ProgramCut, "cut() from the program"},
     };
     for (const auto &[path, name] : paths) {
         QTest::addRow("%s works in an editable control", name) << path << true << false;
@@ -304,6 +306,9 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath()
     case TPath::Drop:
         drop(FEdit, "12");
         break;
+    case TPath::ProgramPaste:
+        FEdit->paste();
+        break;
     case TPath::CtrlX:
         QTest::keyClick(FEdit, Qt::Key_X, Qt::ControlModifier);
         break;
@@ -318,6 +323,10 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath()
         break;
     case TPath::CtrlU:
         QTest::keyClick(FEdit, Qt::Key_U, Qt::ControlModifier);
+        break;
+    case TPath::ProgramCut:
+        // Through the meta-object, as a signal connected by name would reach it.
+        QMetaObject::invokeMethod(FEdit, "cut");
         break;
     }
 
