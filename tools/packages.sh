@@ -19,3 +19,5 @@ tandrel_ensure_packages() {
 }
 
 TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# clang with its libFuzzer and sanitizer runtimes, for fuzz/run and the test command's fuzz step.
+TANDREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
