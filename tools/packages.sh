@@ -26,3 +26,5 @@ TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils m
 TANDREL_PACKAGE_PACKAGES=(dpkg-dev file)
 # What the README's screenshot is taken with: a virtual display and a window grabber.
 TANDREL_SCREENSHOT_PACKAGES=(xvfb x11-utils imagemagick)
+# clang with its libFuzzer and sanitizer runtimes, for fuzz/run and the test command's fuzz step.
+TANDREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

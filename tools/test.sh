@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds Tandrel twice, plainly and with AddressSanitizer + UndefinedBehaviorSanitizer, and runs
-# every test in both builds. Installs the Debian packages it lacks first.
+# every test in both builds; then runs each fuzz target for 30 seconds (fuzz/run). Installs the
+# Debian packages it lacks first.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/tools/packages.sh"
-tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}" "${TANDREL_TEST_PACKAGES[@]}"
+tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}" "${TANDREL_TEST_PACKAGES[@]}" \
+    "${TANDREL_FUZZ_PACKAGES[@]}"
 
 jobs=${TANDREL_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
@@ -26,3 +28,9 @@ run_suite() {
 
 run_suite plain
 run_suite sanitized -DTANDREL_SANITIZE=ON
+
+if command -v clang++ >/dev/null; then
+    bash "$root/fuzz/run" 30
+else
+    echo "== fuzz skipped: clang++ is not installed"
+fi
