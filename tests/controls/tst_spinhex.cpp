@@ -342,38 +342,43 @@ void TestSpinHex::typedCharactersAreInsertedOrBeeped_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused"); // beeped, and not passed to OnKeyPress
+
+    constexpr bool Refused = true;
+    constexpr bool Taken = false;
 
     // Typed into the text "1" with the caret at its end.
-    const auto typed = [](const char *name, bool editorEnabled, char c, const char *shown) {
-        QTest::newRow(name) << editorEnabled << 0 << QString(QChar(c)) << QString(shown);
+    const auto typed = [](const char *name, bool editorEnabled, char c, const char *shown,
+                          bool refused) {
+        QTest::newRow(name) << editorEnabled << 0 << QString(QChar(c)) << QString(shown) << refused;
     };
-    typed("typed 0 inserted", true, '0', "10");
-    typed("typed 9 inserted", true, '9', "19");
-    typed("typed A inserted", true, 'A', "1A");
-    typed("typed F inserted", true, 'F', "1F");
-    typed("typed a becomes A", true, 'a', "1A");
-    typed("typed f becomes F", true, 'f', "1F");
-    typed("typed G beeps", true, 'G', "1");
-    typed("typed g beeps", true, 'g', "1");
-    typed("typed / below 0 beeps", true, '/', "1");
-    typed("typed : above 9 beeps", true, ':', "1");
-    typed("typed @ below A beeps", true, '@', "1");
-    typed("typed ` below a beeps", true, '`', "1");
-    typed("typed blank beeps", true, ' ', "1");
-    typed("typed minus beeps", true, '-', "1");
-    typed("typed plus beeps", true, '+', "1");
-    typed("typed full stop beeps", true, '.', "1");
-    typed("typed digit beeps with the editor disabled", false, '5', "1");
-    typed("typed a beeps with the editor disabled", false, 'a', "1");
+    typed("typed 0 inserted", true, '0', "10", Taken);
+    typed("typed 9 inserted", true, '9', "19", Taken);
+    typed("typed A inserted", true, 'A', "1A", Taken);
+    typed("typed F inserted", true, 'F', "1F", Taken);
+    typed("typed a becomes A", true, 'a', "1A", Taken);
+    typed("typed f becomes F", true, 'f', "1F", Taken);
+    typed("typed G beeps", true, 'G', "1", Refused);
+    typed("typed g beeps", true, 'g', "1", Refused);
+    typed("typed / below 0 beeps", true, '/', "1", Refused);
+    typed("typed : above 9 beeps", true, ':', "1", Refused);
+    typed("typed @ below A beeps", true, '@', "1", Refused);
+    typed("typed ` below a beeps", true, '`', "1", Refused);
+    typed("typed blank beeps", true, ' ', "1", Refused);
+    typed("typed minus beeps", true, '-', "1", Refused);
+    typed("typed plus beeps", true, '+', "1", Refused);
+    typed("typed full stop beeps", true, '.', "1", Refused);
+    typed("typed digit beeps with the editor disabled", false, '5', "1", Refused);
+    typed("typed a beeps with the editor disabled", false, 'a', "1", Refused);
     QTest::newRow("typed Latin-1 e acute beeps") << true << int(Qt::Key_unknown) << "\u00e9"
-                                                 << "1";
+                                                 << "1" << Refused;
     QTest::newRow("Enter beeps") << true << int(Qt::Key_Return) << "\r"
-                                 << "1";
+                                 << "1" << Refused;
     QTest::newRow("Backspace deletes") << true << int(Qt::Key_Backspace) << "\b"
-                                       << "";
+                                       << "" << Taken;
     QTest::newRow("Backspace beeps with the editor disabled")
         << false << int(Qt::Key_Backspace) << "\b"
-        << "1";
+        << "1" << Refused;
 }
 
 void TestSpinHex::typedCharactersAreInsertedOrBeeped()
@@ -382,6 +387,7 @@ void TestSpinHex::typedCharactersAreInsertedOrBeeped()
     QFETCH(int, key);
     QFETCH(QString, text);
     QFETCH(QString, shown);
+    QFETCH(bool, refused);
 
     TWindow w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
@@ -398,7 +404,6 @@ void TestSpinHex::typedCharactersAreInsertedOrBeeped()
         QTest::sendKeyEvent(QTest::Click, w.hex, Qt::Key(key), text, Qt::NoModifier);
 
     QCOMPARE(w.hex->text(), shown);
-    const bool refused = shown == "1";
     QCOMPARE(FBeeps, refused ? QList<quint32>{MB_OK} : QList<quint32>());
     QCOMPARE(passed.size(), refused ? 0 : 1);
     if (!refused && key == 0)
