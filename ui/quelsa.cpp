@@ -21,6 +21,7 @@
 // Qt
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +41,24 @@ constexpr int designTextHeight = 13;
 // "MS Sans Serif" 8 pt bold, the font that the layout is given for. Where that face is
 // missing, DejaVu Sans stands in: its text is as high (13 pixels at 96 dpi), so the window keeps
 // its size, and its labels keep clear of each other.
+// Only the faces that are installed: a face that is not makes the font's lookup ask the
+// system's font configuration for stand-ins, which costs the window's first paint time.
+QStringList installedFaces(const QStringList &faces)
+{
+    const QStringList families = QFontDatabase::families();
+    QStringList installed;
+    for (const QString &face : faces) {
+        if (families.contains(face))
+            installed << face;
+    }
+    return installed;
+}
+
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        installedFaces({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")}));
     font.setPointSize(8);
     font.setBold(true);
     return font;
@@ -55,9 +70,9 @@ QFont windowFont()
 QFont displayFont(const QFont &windowFont)
 {
     QFont font = windowFont;
-    font.setFamilies(
-        QStringList{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")} +
-        windowFont.families());
+    font.setFamilies(installedFaces({QStringLiteral("Liberation Sans Narrow"),
+                                     QStringLiteral("Arial Narrow")}) +
+                     windowFont.families());
     return font;
 }
 
