@@ -70,9 +70,9 @@ QFont windowFont()
 QFont displayFont(const QFont &windowFont)
 {
     QFont font = windowFont;
-    font.setFamilies(installedFaces({QStringLiteral("Liberation Sans Narrow"),
-                                     QStringLiteral("Arial Narrow")}) +
-                     windowFont.families());
+    font.setFamilies(
+        installedFaces({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")}) +
+        windowFont.families());
     return font;
 }
 
