@@ -12,8 +12,7 @@ them.
 Button bitmaps are 4-bit BMPs in the standard 16-colour palette holding two square images side
 by side: the picture, and the disabled picture, a grey embossed outline of the same shape. The
 colour of the bottom-left pixel is transparent. The icon is a 32 x 32 ICO with 256 colours and
-an AND mask; the window shows the same picture from a 32 x 32 PNG. Only the Python standard
-library is used.
+an AND mask; the window shows it too. Only the Python standard library is used.
 """
 
 import argparse
@@ -402,15 +401,6 @@ def write_desktop_icons(folder):
     write(os.path.join(folder, "tandrel.svg"), svg_icon())
 
 
-def write_window_icon(ui):
-    """The window's icon as a 32 x 32 RGBA PNG of the icon's picture, clear pixels transparent.
-
-    Qt reads PNG with a reader of its own, while ICO needs an image plugin, whose loading
-    delays the window's first paint.
-    """
-    write(os.path.join(ui, "mainicon-32.png"), png_rgba(resampled_icon(32)))
-
-
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -438,7 +428,6 @@ def main():
     write(icon_path, icon)
     previews[icon_path] = icon_rgb
     write_desktop_icons(os.path.join(ROOT, "packaging", "icons"))
-    write_window_icon(ui)
 
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)

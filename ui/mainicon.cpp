@@ -5,6 +5,6 @@
 QIcon mainIcon()
 {
     QIcon icon;
-    icon.addPixmap(resourcePicture(QStringLiteral(":/tandrel/mainicon-32.png")));
+    icon.addPixmap(resourcePicture(QStringLiteral(":/tandrel/mainicon.ico")));
     return icon;
 }

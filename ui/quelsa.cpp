@@ -9,6 +9,7 @@
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/application.h"
+#include "toolkit/widgets/applicationfont.h"
 #include "toolkit/widgets/bitbtn.h"
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
@@ -41,24 +42,27 @@ constexpr int designTextHeight = 13;
 // "MS Sans Serif" 8 pt bold, the font that the layout is given for. Where that face is
 // missing, DejaVu Sans stands in: its text is as high (13 pixels at 96 dpi), so the window keeps
 // its size, and its labels keep clear of each other.
-// Only the faces that are installed: a face that is not makes the font's lookup ask the
-// system's font configuration for stand-ins, which costs the window's first paint time.
-QStringList installedFaces(const QStringList &faces)
+// Only a face that is installed is named: a face that is not makes the font's lookup ask the
+// system's font configuration for stand-ins. And only one face: with more than one, every lookup
+// also asks it for the stand-ins of the first. Both cost the window's first paint time. An empty
+// text means that none of the faces is installed.
+QString firstInstalledFace(const QStringList &faces)
 {
     const QStringList families = QFontDatabase::families();
-    QStringList installed;
     for (const QString &face : faces) {
         if (families.contains(face))
-            installed << face;
+            return face;
     }
-    return installed;
+    return {};
 }
 
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies(
-        installedFaces({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")}));
+    const QString face =
+        firstInstalledFace({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    if (!face.isEmpty())
+        font.setFamily(face);
     font.setPointSize(8);
     font.setBold(true);
     return font;
@@ -70,9 +74,10 @@ QFont windowFont()
 QFont displayFont(const QFont &windowFont)
 {
     QFont font = windowFont;
-    font.setFamilies(
-        installedFaces({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")}) +
-        windowFont.families());
+    const QString face = firstInstalledFace(
+        {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+    if (!face.isEmpty())
+        font.setFamily(face);
     return font;
 }
 
@@ -85,14 +90,19 @@ TMain::TMain(const QStringList &arguments, QWidget *parent)
       FArguments(arguments)
 {
     setObjectName(QStringLiteral("Main"));
-    createForm();
-    createCloseButton();
-    createPathRows();
-    createCommandButtons();
-    createStatusRow();
-    createValueRow();
-    createLabels();
-    createDialogs();
+    {
+        const QFont font = windowFont();
+        // Only while the controls are made: the boxes keep the application's font.
+        const TApplicationFont windowFontMeanwhile(font);
+        createForm(font);
+        createCloseButton();
+        createPathRows();
+        createCommandButtons();
+        createStatusRow();
+        createValueRow();
+        createLabels();
+        createDialogs();
+    }
     setTabOrders();
     connectHandlers();
     setAcceptDrops(true);
@@ -106,12 +116,11 @@ TMain::~TMain()
     FormDestroy(this);
 }
 
-void TMain::createForm()
+void TMain::createForm(const QFont &font)
 {
     setWindowTitle(QStringLiteral("Tandrel"));
     setWindowIcon(mainIcon());
 
-    const QFont font = windowFont();
     setFont(font);
     FScale = double(QFontMetrics(font).height()) / designTextHeight;
 

@@ -55,7 +55,7 @@ private:
     void clearForOpen();
     void openChosenFile(const QString &chosen);
 
-    void createForm();
+    void createForm(const QFont &font);
     // The close button first: it is the first control of the window, where the focus starts.
     void createCloseButton();
     void createPathRows();

@@ -279,9 +279,13 @@ void TestMain::startUpBoxesComeBeforeTheWindow()
 
     bool windowShown = true;
     bool waitCursorOverBox = true;
+    // The window is built in a font of its own; its boxes keep the application's.
+    const QFont boxFont = QMessageBox().font();
+    QFont shownFont;
     SeenBox box;
     whenModal<QMessageBox>([&](QMessageBox *shown) {
         waitCursorOverBox = showsWaitCursor();
+        shownFont = shown->font();
         windowShown = false;
         for (QWidget *topLevel : QApplication::topLevelWidgets())
             if (qobject_cast<TMain *>(topLevel) && topLevel->isVisible())
@@ -305,6 +309,7 @@ void TestMain::startUpBoxesComeBeforeTheWindow()
     QCOMPARE(box.text, QString(message).replace(QStringLiteral("PATH"), path));
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(shownFont, boxFont);
     QVERIFY(FMain->isVisible());
     QCOMPARE(text("ebStatus"), status);
     QCOMPARE(text("ebOpen"), path);

@@ -1,3 +1,5 @@
+#include "toolkit/widgets/bitmapfile.h"
+
 // Qt
 #include <QFile>
 #include <QImage>
@@ -77,7 +79,7 @@ void TestPictures::buttonBitmapsHoldTwoImages()
 
 void TestPictures::mainIconIsTransparentAroundTheLetters()
 {
-    // The Windows executable's icon; the window shows the same picture from a PNG.
+    // The Windows executable's icon, and the window's.
     QFile file(QStringLiteral(TANDREL_UI_RESOURCES "/mainicon.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -102,13 +104,14 @@ void TestPictures::mainIconIsTransparentAroundTheLetters()
 
 void TestPictures::windowIconIsTheMainIconsPicture()
 {
-    const QImage icon = QImage(QStringLiteral(TANDREL_UI_RESOURCES "/mainicon.ico"), "ico")
-                            .convertToFormat(QImage::Format_ARGB32);
-    QImageReader reader(QStringLiteral(":/tandrel/mainicon-32.png"));
-    QCOMPARE(reader.format(), QByteArray("png"));
-    const QImage window = reader.read().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QImage(QStringLiteral(TANDREL_UI_RESOURCES "/mainicon.ico"), "ico");
+    QFile resource(QStringLiteral(":/tandrel/mainicon.ico"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    // The window reads its icon with the toolkit's own reader.
+    const QImage window = decodeIconFile(resource.readAll());
     QCOMPARE(window.size(), QSize(32, 32));
-    QCOMPARE(window, icon);
+    QCOMPARE(window.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 QTEST_APPLESS_MAIN(TestPictures)

@@ -1,12 +1,19 @@
 #include "toolkit/widgets/resourcepicture.h"
 
+#include "toolkit/widgets/bitmapfile.h"
+
 // Qt
-#include <QFileInfo>
-#include <QImageReader>
+#include <QFile>
 
 QPixmap resourcePicture(const QString &path)
 {
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return QPixmap::fromImage(decodeBitmapFile(bytes));
+    if (path.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive))
+        return QPixmap::fromImage(decodeIconFile(bytes));
+    return {};
 }

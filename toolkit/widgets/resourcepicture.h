@@ -4,8 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
-// A picture the program carries in its resources, read by the reader of the format its name
-// ends with (".bmp", ".png"), one that Qt builds in. Unlike QPixmap(path) it never guesses the
-// format from the contents, which loads every image plugin and delays the window's first paint.
-// A null pixmap when the picture cannot be read.
+// A picture the program carries in its resources, a bitmap (".bmp") or an icon (".ico"), read
+// by the toolkit itself: Qt's image reader looks through every image plugin installed first,
+// which delays the window's first paint. A null pixmap for any other file and for one that
+// cannot be read.
 QPixmap resourcePicture(const QString &path);
