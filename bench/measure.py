@@ -163,61 +163,75 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
             return run(command, expected_code=expected_code)[0]
         return step
 
+    def side_by_side(ours, anchor):
+        """One round: each of the two once, which goes first alternating between rounds, so
+        that neither always gets the other's leftovers."""
+        def measure_round(round_number):
+            if round_number % 2 == 0:
+                mine = ours()
+                return mine, anchor()
+            theirs = anchor()
+            return ours(), theirs
+        return measure_round
+
     xdg = os.path.join(folder, "xdg")
     os.mkdir(xdg, 0o700)
     paint_env = dict(os.environ, LD_PRELOAD=probe, XDG_RUNTIME_DIR=xdg)
     paint_env.pop("DISPLAY", None)
     display, server = start_xvfb()
 
-    def painted(program, platform):
+    def painted(platform):
+        """One round: the window and the reference window started in turns, paint_runs times
+        each, and the median of each. Starts of a few tens of milliseconds drift with the
+        machine's load, so the pairs are as close in time as they can be."""
         env = dict(paint_env, QT_QPA_PLATFORM=platform)
         if platform == "xcb":
             env["DISPLAY"] = display
 
-        def step():
-            return statistics.median(run([program], env=env, timeout=30)[0]
-                                     for _ in range(paint_runs))
-        return step
+        def measure_round(round_number):
+            programs = [window, reference]
+            if round_number % 2 == 1:
+                programs.reverse()
+            times = {window: [], reference: []}
+            for _ in range(paint_runs):
+                for program in programs:
+                    times[program].append(run([program], env=env, timeout=30)[0])
+            return statistics.median(times[window]), statistics.median(times[reference])
+        return measure_round
 
     cat = lambda path: seconds(["cat", path])
     rows = [
         (Measure("inspect 1000 MB well-formed (vs cat)", "s", 2.0),
-         seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"])),
+         side_by_side(seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"]))),
         (Measure("inspect 1000 MB without the marker (vs cat)", "s", 2.5),
-         seconds([tandrel, "inspect", paths["nomarker1000"]], expected_code=1),
-         cat(paths["nomarker1000"])),
+         side_by_side(seconds([tandrel, "inspect", paths["nomarker1000"]], expected_code=1),
+                      cat(paths["nomarker1000"]))),
         (Measure("inspect 1000 MB of near matches (vs cat)", "s", 2.5),
-         seconds([tandrel, "inspect", paths["near1000"]], expected_code=1),
-         cat(paths["near1000"])),
+         side_by_side(seconds([tandrel, "inspect", paths["near1000"]], expected_code=1),
+                      cat(paths["near1000"]))),
         (Measure("fix --output of 500 MB (vs cp && sync)", "s", 1.2),
-         seconds([tandrel, "fix", "--force", "--output", output, paths["well500"]],
-                 remove_output),
-         seconds(["sh", "-c", 'cp "$0" "$1" && sync "$1"', paths["well500"], output],
-                 remove_output)),
+         side_by_side(seconds([tandrel, "fix", "--force", "--output", output, paths["well500"]],
+                              remove_output),
+                      seconds(["sh", "-c", 'cp "$0" "$1" && sync "$1"', paths["well500"], output],
+                              remove_output))),
         (Measure("window's first paint, offscreen (vs reference)", "s", 1.15),
-         painted(window, "offscreen"), painted(reference, "offscreen")),
-        (Measure("window's first paint, Xvfb (vs reference)", "s", 1.15),
-         painted(window, "xcb"), painted(reference, "xcb")),
+         painted("offscreen")),
+        (Measure("window's first paint, Xvfb (vs reference)", "s", 1.15), painted("xcb")),
         (Measure("inspect of 2000 small savegames (vs one cat)", "s", 1.0),
-         seconds([tandrel, "inspect", "--"] + paths["many"]),
-         seconds(["cat", "--"] + paths["many"])),
+         side_by_side(seconds([tandrel, "inspect", "--"] + paths["many"]),
+                      seconds(["cat", "--"] + paths["many"]))),
     ]
     memory = Measure("peak memory of inspect 1000 MB (vs file + base)", "MB", 1.01)
 
     try:
         # Once ahead, so that every file is in the page cache for all rounds alike.
-        for _, ours, anchor in rows:
-            ours(), anchor()
+        for _, measure_round in rows:
+            measure_round(0)
         for round_number in range(rounds):
-            for measure, ours, anchor in rows:
-                # Which of the two goes first alternates, so that neither always gets the
-                # other's leftovers.
-                if round_number % 2 == 0:
-                    measure.ours.append(ours())
-                    measure.anchor.append(anchor())
-                else:
-                    measure.anchor.append(anchor())
-                    measure.ours.append(ours())
+            for measure, measure_round in rows:
+                mine, theirs = measure_round(round_number)
+                measure.ours.append(mine)
+                measure.anchor.append(theirs)
             base = run([tandrel, "inspect", paths["small"]])[1]
             peak = run([tandrel, "inspect", paths["well1000"]])[1]
             memory.ours.append(peak / MB)
@@ -226,7 +240,7 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
         server.kill()
         server.wait()
         remove_output()
-    return [measure for measure, _, _ in rows] + [memory]
+    return [measure for measure, _ in rows] + [memory]
 
 
 def print_table(measures):
@@ -241,8 +255,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", required=True, help="the Release build with TANDREL_BENCH")
     parser.add_argument("--rounds", type=int, default=5, help="interleaved rounds (5)")
-    parser.add_argument("--paint-runs", type=int, default=9,
-                        help="first paints per program and round (9)")
+    parser.add_argument("--paint-runs", type=int, default=15,
+                        help="first paints per program and round (15)")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="tandrel-bench-")

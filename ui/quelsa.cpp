@@ -65,6 +65,10 @@ QFont windowFont()
         font.setFamily(face);
     font.setPointSize(8);
     font.setBold(true);
+    // Texts whose script needs no shaping, such as all of the window's own, are laid out
+    // without it and so faster: that drops only kerning and ligatures. A path in a script that
+    // needs shaping still gets it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
