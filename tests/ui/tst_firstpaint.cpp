@@ -4,12 +4,22 @@
 #include "ui/quelsa.h"
 
 // Qt
+#include <QLoggingCategory>
 #include <QTest>
 // C++
 #include <link.h>
 #include <utility>
 
 namespace {
+
+// What Qt's plugin loaders say while they look through plugin folders.
+QStringList GPluginLoaderLines;
+
+void collectPluginLoaderLines(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "qt.core.plugin.factoryloader") == 0)
+        GPluginLoaderLines << text;
+}
 
 // The image plugins mapped into this program.
 QStringList loadedImagePlugins()
@@ -39,11 +49,16 @@ private slots:
 
 void TestFirstPaint::firstPaintShowsThePicturesWithoutImagePlugins()
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(collectPluginLoaderLines);
     TApplication::setIcon(mainIcon());
     TMain window({QStringLiteral("TNR")});
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const bool exposed = QTest::qWaitForWindowExposed(&window);
     window.grab();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(exposed);
 
     QCOMPARE(TApplication::Icon().availableSizes(), QList<QSize>{QSize(32, 32)});
     QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
@@ -55,8 +70,12 @@ void TestFirstPaint::firstPaintShowsThePicturesWithoutImagePlugins()
     };
     for (const auto &[name, size] : glyphs)
         QCOMPARE(window.findChild<TBitBtn *>(QLatin1String(name))->Glyph().size(), size);
-    // Each plugin costs the start a dlopen, and every one of them is loaded at once when
-    // a picture's format is guessed from its contents.
+    // Qt's image reader looks through every image plugin installed before it reads any
+    // picture, and loads them all when it guesses a format from the contents. The window
+    // comes up without either. (Its accessibility names make a loader look for plugins of
+    // their own, so the loaders' lines are seen at all.)
+    QVERIFY(!GPluginLoaderLines.isEmpty());
+    QCOMPARE(GPluginLoaderLines.filter(QStringLiteral("/imageformats")), QStringList());
     QCOMPARE(loadedImagePlugins(), QStringList());
 }
 
