@@ -2,6 +2,9 @@
 # Builds Tandrel twice, plainly and with AddressSanitizer + UndefinedBehaviorSanitizer, and runs
 # every test in both builds; then runs each fuzz target for 30 seconds (fuzz/run). Installs the
 # Debian packages it lacks first.
+# The plain build is a Release build, the one that ships. The sanitized one is a Debug build:
+# the sanitizers check as much without optimization, Qt's and our assertions are on, and it
+# compiles in half the time, which keeps the whole command short on a machine of two cores.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,17 +20,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_suite() {
     local name=$1
-    shift
+    local type=$2
+    shift 2
     local dir=$root/build/test-$name
-    echo "== $name build"
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANDREL_WERROR=ON "$@"
+    echo "== $name build ($type)"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTANDREL_WERROR=ON "$@"
     cmake --build "$dir" --parallel "$jobs"
     echo "== $name tests"
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
 }
 
-run_suite plain
-run_suite sanitized -DTANDREL_SANITIZE=ON
+run_suite plain Release
+run_suite sanitized Debug -DTANDREL_SANITIZE=ON
 
 if command -v clang++ >/dev/null; then
     bash "$root/fuzz/run" 30
