@@ -4,7 +4,7 @@
 # Debian packages it lacks first.
 # The plain build is a Release build, the one that ships. The sanitized one is a Debug build:
 # the sanitizers check as much without optimization, Qt's and our assertions are on, and it
-# compiles in half the time, which keeps the whole command short on a machine of two cores.
+# compiles much faster, which keeps the whole command short on a machine of two cores.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
