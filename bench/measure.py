@@ -263,6 +263,9 @@ def main():
     try:
         print("Making the test files in %s ..." % folder, file=sys.stderr)
         paths = make_files(folder)
+        # The new files' pages go to the disk now rather than in the background while the
+        # saves are measured, which would slow them by chance.
+        os.sync()
         print("Searching in memory ...", file=sys.stderr)
         measures = search_measures(args.build, args.rounds)
         print("Running the programs ...", file=sys.stderr)
