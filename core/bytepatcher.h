@@ -1,6 +1,7 @@
 #pragma once
 
 class TSavegameFrontEnd;
+class TSavegameSource;
 
 // The FixMe command: writes the preset byte over the located byte in the image, saves the
 // whole image under the front end's save path (replacing a file there only as the front end's
@@ -12,3 +13,6 @@ class TSavegameFrontEnd;
 // patched one. The float display's error for a NaN is not caught: the copy is saved by then,
 // and FixMe, Save and the image stay as they were.
 void patchSavegame(TSavegameFrontEnd &frontEnd);
+// The same, with the copy taken from the source the byte was located in (locateSavegameByte);
+// the front end's image is emptied all the same.
+void patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr char MasterName[] = "OBLIVION.ESM";
-constexpr qint64 MasterNameSize = 12;
 
 // The prefilter tests two bytes of each start at once: the full stop, which only itself
 // matches, and the last letter. Neither comes twice in the marker, so a run of near matches

@@ -17,6 +17,9 @@ enum class TMarkerScan
     Avx2,
 };
 
+// The length of the master name "OBLIVION.ESM".
+inline constexpr qint64 MasterNameSize = 12;
+
 // The scans this processor runs, the one findMasterName uses last.
 std::vector<TMarkerScan> availableMarkerScans();
 

@@ -1,3 +1,4 @@
+#include "core/filesource.h"
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/savegamefiles.h"
@@ -44,15 +45,25 @@ TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Sign
     return wellFormedSavegame("\x00\x00\x00\x49", 0, signature, marker);
 }
 
+// Where the locator reads the savegame: the window's image, loaded whole, or the command line's
+// file reader. Every case runs through both.
+enum class SourceKind
+{
+    Image,
+    FileReader,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PathKind)
+Q_DECLARE_METATYPE(SourceKind)
 
 class TestSavegameLocator : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
 
     void locatesTheByte_data();
@@ -65,11 +76,31 @@ private slots:
 private:
     // Writes bytes to a file and locates it in FFrontEnd as the window's Open command would.
     void locate(const QByteArray &bytes);
+    // Locates the savegame at the front end's open path through the case's source.
+    void locateThroughSource();
 
     QTemporaryDir FDir;
+    // One for every case, as the command line keeps one for all its savegames.
+    TFileSource FFileSource;
     TFakeFrontEnd FFrontEnd;
     QString FSamplePath;
 };
+
+void TestSavegameLocator::initTestCase_data()
+{
+    QTest::addColumn<SourceKind>("source");
+    QTest::newRow("image") << SourceKind::Image;
+    QTest::newRow("file reader") << SourceKind::FileReader;
+}
+
+void TestSavegameLocator::locateThroughSource()
+{
+    QFETCH_GLOBAL(SourceKind, source);
+    if (source == SourceKind::Image)
+        locateSavegameByte(FFrontEnd);
+    else
+        locateSavegameByte(FFrontEnd, FFileSource);
+}
 
 void TestSavegameLocator::init()
 {
@@ -89,7 +120,7 @@ void TestSavegameLocator::locate(const QByteArray &bytes)
     QFile::remove(path);
     QVERIFY(TSavegameBuilder().raw(bytes).writeTo(path));
     FFrontEnd.open(path);
-    locateSavegameByte(FFrontEnd);
+    locateThroughSource();
 }
 
 void TestSavegameLocator::locatesTheByte_data()
@@ -264,7 +295,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 
     const QString path = FDir.filePath(name);
     if (kind == PathKind::Folder)
-        QVERIFY(QDir(FDir.path()).mkdir(name));
+        QVERIFY(QDir(FDir.path()).mkpath(name));
     if (kind == PathKind::SparseFile) {
         // The size is set without writing the bytes.
         QFile file(path);
@@ -275,7 +306,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 
     FFrontEnd.openText = path;
     try {
-        locateSavegameByte(FFrontEnd);
+        locateThroughSource();
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
         QCOMPARE(error.message(), message.arg(path));
@@ -303,7 +334,7 @@ void TestSavegameLocator::sampleIsStuck()
     QCOMPARE(file.readAll(), sample.bytes());
 
     FFrontEnd.open(path);
-    locateSavegameByte(FFrontEnd);
+    locateThroughSource();
     QCOMPARE(FFrontEnd.status, "Byte found");
     QCOMPARE(qint64(FFrontEnd.addressValue), sample.address());
     QCOMPARE(FFrontEnd.byte, 0x49);

@@ -227,28 +227,48 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
     fail("Cannot write file", path, EEXIST);
 }
 
-void writeAll(int fd, const char *data, qint64 size, const QString &path)
+// Appends pieces to the copy.
+class TCopyWriter
 {
-    qint64 offset = 0;
-    while (size > 0) {
-        const ssize_t written = write(fd, data, std::size_t(std::min(size, WritePiece)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Cannot write file", path, errno);
+public:
+    TCopyWriter(int fd, const QString &path) : FFd(fd), FPath(path) {}
+
+    void write(const char *data, qint64 size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(FFd, data, std::size_t(std::min(size, WritePiece)));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail("Cannot write file", FPath, errno);
+            }
+            // A write cut short (a full disk, the file-size limit) is tried again for the
+            // rest, and that try reports the reason.
+            if (written == 0)
+                fail("Cannot write file", FPath, ENOSPC);
+            data += written;
+            size -= written;
+            FWritten += written;
+            startFlushing();
         }
-        // A write cut short (a full disk, the file-size limit) is tried again for the rest,
-        // and that try reports the reason.
-        if (written == 0)
-            fail("Cannot write file", path, ENOSPC);
-        // The disk starts on each piece while the next is copied, so that the flush at the
-        // end waits only for the last ones.
-        sync_file_range(fd, offset, written, SYNC_FILE_RANGE_WRITE);
-        offset += written;
-        data += written;
-        size -= written;
     }
-}
+
+private:
+    // The disk starts on each stretch while the next is copied, so that the flush at the end
+    // waits only for the last ones.
+    void startFlushing()
+    {
+        if (FWritten - FFlushed < WritePiece)
+            return;
+        sync_file_range(FFd, FFlushed, FWritten - FFlushed, SYNC_FILE_RANGE_WRITE);
+        FFlushed = FWritten;
+    }
+
+    int FFd;
+    const QString &FPath;
+    qint64 FWritten = 0;
+    qint64 FFlushed = 0;
+};
 
 // Renames the named temporary file to the target's name unless that is taken; returns the
 // errno of a failure, or 0.
@@ -310,6 +330,12 @@ TSaveTestHooks &saveTestHooks()
 
 void saveFileAtomically(const QString &path, const char *data, qint64 size, TReplaceMode mode)
 {
+    saveFileAtomically(
+        path, [data, size](const TCopyAppend &append) { append(data, size); }, mode);
+}
+
+void saveFileAtomically(const QString &path, const TCopyProducer &produce, TReplaceMode mode)
+{
     TTarget target;
     openTarget(target, path, mode);
     // What the name would refuse is refused before any byte is written.
@@ -319,7 +345,8 @@ void saveFileAtomically(const QString &path, const char *data, qint64 size, TRep
     TTemporary temporary(target, path);
     if (existing && fchmod(temporary.fd(), existing->st_mode & 0777) != 0)
         fail("Cannot create file", path, errno);
-    writeAll(temporary.fd(), data, size, path);
+    TCopyWriter writer(temporary.fd(), path);
+    produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
     if (fdatasync(temporary.fd()) != 0)
         fail("Cannot write file", path, errno);
 

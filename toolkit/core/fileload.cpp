@@ -63,20 +63,6 @@ void checkRegular(const QString &path, const struct stat &status)
         QStringLiteral("not enough memory to load %1 (%2 bytes)").arg(nativePath(path)).arg(size));
 }
 
-class TDescriptor
-{
-public:
-    explicit TDescriptor(int fd) : FFd(fd) {}
-    TDescriptor(const TDescriptor &) = delete;
-    TDescriptor &operator=(const TDescriptor &) = delete;
-    ~TDescriptor() { close(FFd); }
-
-    int fd() const { return FFd; }
-
-private:
-    int FFd;
-};
-
 [[noreturn]] void throwReadError(const QString &path, int error)
 {
     throw TFileReadError(
@@ -206,7 +192,7 @@ void readToEnd(int fd, TImageBuffer &image, qint64 maxSize, const QString &path)
 
 } // namespace
 
-TImageBuffer loadFile(const QString &path, qint64 maxSize)
+TOpenedFile openRegularFile(const QString &path, qint64 maxSize)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status{};
@@ -222,18 +208,36 @@ TImageBuffer loadFile(const QString &path, qint64 maxSize)
     const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throwOpenError(path, errno);
-    const TDescriptor file(fd);
-    if (fstat(fd, &status) != 0)
+    TOpenedFile file(fd);
+    if (fstat(fd, &file.status) != 0)
         throwOpenError(path, errno);
-    checkRegular(path, status);
-    if (status.st_size > maxSize)
+    checkRegular(path, file.status);
+    if (file.status.st_size > maxSize)
         throwTooLarge(path, maxSize);
-    if (status.st_size >= MinStretch)
-        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return file;
+}
+
+TImageBuffer loadFile(const QString &path, qint64 maxSize)
+{
+    const TOpenedFile file = openRegularFile(path, maxSize);
+    const qint64 size = file.status.st_size;
+    if (size >= MinStretch)
+        posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     TImageBuffer image;
-    if (!image.reserve(status.st_size))
-        throwOutOfMemory(path, status.st_size);
-    readToEnd(fd, image, maxSize, path);
+    if (!image.reserve(size))
+        throwOutOfMemory(path, size);
+    readToEnd(file.fd(), image, maxSize, path);
     return image;
+}
+
+TOpenedFile::TOpenedFile(TOpenedFile &&other) noexcept : status(other.status), FFd(other.FFd)
+{
+    other.FFd = -1;
+}
+
+TOpenedFile::~TOpenedFile()
+{
+    if (FFd >= 0)
+        close(FFd);
 }

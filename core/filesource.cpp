@@ -1,0 +1,123 @@
+#include "core/filesource.h"
+
+#include "core/markersearch.h"
+#include "toolkit/core/atomicsave.h"
+
+// C++
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// What the walk reads around an offset outside the piece it holds: the walk's reads lie close
+// together, and a page-aligned start keeps its step four bytes back inside.
+constexpr qint64 WalkPieceSize = qint64(16) << 10;
+constexpr qint64 PageSize = 4096;
+
+} // namespace
+
+TFileSource::TFileSource() : FBuffer(std::size_t(PieceSize)) {}
+
+void TFileSource::load(const QString &path)
+{
+    FFile.open(path, TMemoryStream::MaxSize);
+    FPieceOffset = 0;
+    FPieceLength = 0;
+    FPosition = 0;
+    FRead.clear();
+}
+
+void TFileSource::seek(qint64 offset, TSeekOrigin origin)
+{
+    FPosition = (origin == TSeekOrigin::Beginning ? 0 : FPosition) + offset;
+}
+
+qint32 TFileSource::read(void *buffer, qint32 count)
+{
+    if (count <= 0 || FPosition < 0 || FPosition >= size())
+        return 0;
+    const qint64 delivered = std::min<qint64>(count, size() - FPosition);
+    auto *into = static_cast<char *>(buffer);
+    for (qint64 done = 0; done < delivered;) {
+        const qint64 at = FPosition + done;
+        if (at < FPieceOffset || at >= FPieceOffset + FPieceLength) {
+            const qint64 start = at / PageSize * PageSize;
+            readPiece(start, std::min(WalkPieceSize, size() - start));
+        }
+        const qint64 part = std::min(delivered - done, FPieceOffset + FPieceLength - at);
+        std::memcpy(into + done, FBuffer.data() + (at - FPieceOffset), std::size_t(part));
+        done += part;
+    }
+    keepRead(FPosition, into, delivered);
+    FPosition += delivered;
+    return qint32(delivered);
+}
+
+qint64 TFileSource::findMarker(qint64 from)
+{
+    // A marker that crosses the end of a piece is found in the next one, which begins the
+    // marker's length less one before that end.
+    for (qint64 offset = std::max<qint64>(from, 0); offset + MasterNameSize <= size();
+         offset += PieceSize - (MasterNameSize - 1)) {
+        readPiece(offset, std::min(PieceSize, size() - offset));
+        const qint64 start = findMasterName(FBuffer.data(), FPieceLength, 0);
+        if (start >= 0) {
+            keepRead(offset + start, FBuffer.data() + start, MasterNameSize);
+            return offset + start;
+        }
+        if (offset + FPieceLength >= size())
+            break;
+    }
+    return -1;
+}
+
+void TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
+                               TReplaceMode mode)
+{
+    FFile.checkUnchanged();
+    FPieceLength = 0;
+    const auto copy = [&](const TCopyAppend &append) {
+        for (qint64 offset = 0; offset < size(); offset += FPieceLength) {
+            readPiece(offset, std::min(PieceSize, size() - offset));
+            checkAgainstRead(offset, FBuffer.data(), FPieceLength);
+            if (address >= offset && address < offset + FPieceLength)
+                FBuffer[std::size_t(address - offset)] = char(byte);
+            append(FBuffer.data(), FPieceLength);
+        }
+        FPieceLength = 0; // the buffer holds the patched byte
+        FFile.checkUnchanged();
+    };
+    saveFileAtomically(path, copy, mode);
+}
+
+void TFileSource::readPiece(qint64 offset, qint64 length)
+{
+    FPieceLength = 0;
+    FFile.readAt(offset, FBuffer.data(), length);
+    FPieceOffset = offset;
+    FPieceLength = length;
+}
+
+void TFileSource::keepRead(qint64 offset, const char *bytes, qint64 count)
+{
+    if (!FRead.empty()) {
+        TReadSpan &last = FRead.back();
+        if (last.offset + last.bytes.size() == offset) {
+            last.bytes.append(bytes, qsizetype(count));
+            return;
+        }
+    }
+    FRead.push_back({offset, QByteArray(bytes, qsizetype(count))});
+}
+
+void TFileSource::checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const
+{
+    for (const TReadSpan &span : FRead) {
+        const qint64 from = std::max(offset, span.offset);
+        const qint64 to = std::min(offset + count, span.offset + span.bytes.size());
+        if (from < to && std::memcmp(bytes + (from - offset),
+                                     span.bytes.constData() + (from - span.offset),
+                                     std::size_t(to - from)) != 0)
+            FFile.throwChanged();
+    }
+}
