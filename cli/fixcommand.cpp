@@ -8,6 +8,7 @@
 #include "cli/verdict.h"
 #include "cli/takenoutput.h"
 #include "core/bytepatcher.h"
+#include "core/filesource.h"
 #include "core/outputpath.h"
 
 // Qt
@@ -56,13 +57,13 @@ std::optional<TFixOutcome> outputOutcome(const QString &outputPath, const TFixOp
     return std::nullopt;
 }
 
-TFixResult fixSavegame(const QString &file, const TFixOptions &options)
+TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSource &source)
 {
     TFixResult result;
     result.file = file;
     const QString outputPath = outputPathFor(file, options);
     TCliFrontEnd frontEnd(file, outputPath, options.presetText);
-    const TLoadOutcome outcome = loadAndClassify(frontEnd);
+    const TLoadOutcome outcome = loadAndClassify(frontEnd, source);
     if (!outcome.located) {
         result.outcome = outcome.readError ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
         result.loadText = outcome.text;
@@ -83,7 +84,9 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     frontEnd.setReplaceMode(options.replaceExisting || options.inPlace
                                 ? TReplaceMode::ReplaceExisting
                                 : TReplaceMode::KeepExisting);
-    patchSavegame(frontEnd);
+    // The copy comes from the file, read again through the source's buffer; a savegame that
+    // changed since it was located fails the write.
+    patchSavegame(frontEnd, source);
     // Taken while the copy was written: dropped as if it had been taken before.
     if (frontEnd.outputExisted()) {
         result.outcome = TFixOutcome::OutputExists;
@@ -103,8 +106,9 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
 int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
+    TFileSource source;
     for (const QString &file : files) {
-        const TFixResult result = fixSavegame(file, options);
+        const TFixResult result = fixSavegame(file, options, source);
         reportFix(result, options.format, out, err);
         if (!result.succeeded())
             status = ExitFileFailed;

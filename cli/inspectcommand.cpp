@@ -5,6 +5,7 @@
 #include "cli/reportjson.h"
 #include "cli/savegameload.h"
 #include "cli/verdict.h"
+#include "core/filesource.h"
 
 // Qt
 #include <QJsonObject>
@@ -40,9 +41,11 @@ QString jsonReport(const QString &file, const TLoadOutcome &outcome, const TCliF
 int runInspect(const QStringList &files, TReportFormat format, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
+    // Each savegame is read in place, only as far as the walk needs, through one buffer.
+    TFileSource source;
     for (const QString &file : files) {
         TCliFrontEnd frontEnd(file);
-        const TLoadOutcome outcome = loadAndClassify(frontEnd);
+        const TLoadOutcome outcome = loadAndClassify(frontEnd, source);
         if (!outcome.located)
             status = ExitFileFailed;
         if (outcome.readError)

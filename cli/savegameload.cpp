@@ -7,10 +7,10 @@
 // C++
 #include <exception>
 
-TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd)
+TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source)
 {
     try {
-        locateSavegameByte(frontEnd);
+        locateSavegameByte(frontEnd, source);
     } catch (const TFileOpenError &error) {
         // The window shows the message alone; here the system's reason comes with it.
         if (error.reason().isEmpty())

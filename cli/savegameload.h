@@ -4,6 +4,7 @@
 #include <QString>
 
 class TCliFrontEnd;
+class TSavegameSource;
 
 struct TLoadOutcome
 {
@@ -19,4 +20,5 @@ struct TLoadOutcome
 // "Not a savegame" for a file without the signature, where the window shows nothing, or the
 // error's text for a file that cannot be opened, read or held, with the system's reason when
 // the open failed ("Cannot open file X: No such file or directory").
-TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd);
+// The savegame is read through source, which holds it for the patch afterwards.
+TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source);

@@ -16,7 +16,9 @@ constexpr qint64 PageSize = 4096;
 
 } // namespace
 
-TFileSource::TFileSource() : FBuffer(std::size_t(PieceSize)) {}
+TFileSource::TFileSource(qint64 pieceSize)
+    : FPieceSize(std::max(pieceSize, MasterNameSize)), FBuffer(std::size_t(FPieceSize))
+{}
 
 void TFileSource::load(const QString &path)
 {
@@ -41,8 +43,9 @@ qint32 TFileSource::read(void *buffer, qint32 count)
     for (qint64 done = 0; done < delivered;) {
         const qint64 at = FPosition + done;
         if (at < FPieceOffset || at >= FPieceOffset + FPieceLength) {
-            const qint64 start = at / PageSize * PageSize;
-            readPiece(start, std::min(WalkPieceSize, size() - start));
+            const qint64 length = std::min(WalkPieceSize, FPieceSize);
+            const qint64 start = at / std::min(PageSize, length) * std::min(PageSize, length);
+            readPiece(start, std::min(length, size() - start));
         }
         const qint64 part = std::min(delivered - done, FPieceOffset + FPieceLength - at);
         std::memcpy(into + done, FBuffer.data() + (at - FPieceOffset), std::size_t(part));
@@ -58,8 +61,8 @@ qint64 TFileSource::findMarker(qint64 from)
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end.
     for (qint64 offset = std::max<qint64>(from, 0); offset + MasterNameSize <= size();
-         offset += PieceSize - (MasterNameSize - 1)) {
-        readPiece(offset, std::min(PieceSize, size() - offset));
+         offset += FPieceSize - (MasterNameSize - 1)) {
+        readPiece(offset, std::min(FPieceSize, size() - offset));
         const qint64 start = findMasterName(FBuffer.data(), FPieceLength, 0);
         if (start >= 0) {
             keepRead(offset + start, FBuffer.data() + start, MasterNameSize);
@@ -78,7 +81,7 @@ void TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
     FPieceLength = 0;
     const auto copy = [&](const TCopyAppend &append) {
         for (qint64 offset = 0; offset < size(); offset += FPieceLength) {
-            readPiece(offset, std::min(PieceSize, size() - offset));
+            readPiece(offset, std::min(FPieceSize, size() - offset));
             checkAgainstRead(offset, FBuffer.data(), FPieceLength);
             if (address >= offset && address < offset + FPieceLength)
                 FBuffer[std::size_t(address - offset)] = char(byte);

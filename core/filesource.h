@@ -23,7 +23,9 @@ public:
     // searched, large enough that the kernel copies them at its full speed.
     static constexpr qint64 PieceSize = qint64(256) << 10;
 
-    TFileSource();
+    // Another piece size lets the fuzz target put piece boundaries everywhere in small inputs;
+    // a piece holds one marker at least.
+    explicit TFileSource(qint64 pieceSize = PieceSize);
 
     void load(const QString &path) override;
     qint64 size() const override { return FFile.size(); }
@@ -47,6 +49,7 @@ private:
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
 
     TFileReader FFile;
+    const qint64 FPieceSize;
     std::vector<char> FBuffer;
     qint64 FPieceOffset = 0; // what the buffer holds
     qint64 FPieceLength = 0;
