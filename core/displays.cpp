@@ -10,6 +10,28 @@ QString defaultPresetText()
     return hexText(DefaultPreset, PresetRange);
 }
 
+TVerdict verdictOf(qint32 byte)
+{
+    if (byte >= StuckFrom)
+        return TVerdict::Stuck;
+    if (byte >= WorkingFrom)
+        return TVerdict::Working;
+    return TVerdict::Unknown;
+}
+
+QString verdictText(TVerdict verdict)
+{
+    switch (verdict) {
+    case TVerdict::Stuck:
+        return QStringLiteral("stuck animation");
+    case TVerdict::Working:
+        return QStringLiteral("working animation");
+    case TVerdict::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
 QString hexText(qint32 value, THexRange range)
 {
     return intToHex(clampToRange(value, range.min, range.max));

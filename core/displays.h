@@ -33,6 +33,23 @@ inline constexpr double FloatVsn = 1E-12;
 // The byte that FixMe writes unless the user sets another preset.
 inline constexpr qint32 DefaultPreset = 0x40;
 
+// How to read the located byte, as the window's two hints tell it: 49 (hexadecimal) and higher
+// is a stuck animation, 40 to 48 a working one, anything below neither.
+inline constexpr qint32 StuckFrom = 0x49;
+inline constexpr qint32 WorkingFrom = 0x40;
+
+enum class TVerdict
+{
+    Stuck,
+    Working,
+    Unknown,
+};
+
+TVerdict verdictOf(qint32 byte);
+
+// "stuck animation", "working animation" or "unknown".
+QString verdictText(TVerdict verdict);
+
 // The output display proposes the copy beside the savegame, named this prefix and its name.
 inline constexpr char OutputPrefix[] = "TNR_";
 

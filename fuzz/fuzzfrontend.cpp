@@ -16,3 +16,8 @@ bool TFuzzFrontEnd::showMessage(const QString &text, const QString &)
     FLastMessage = text;
     return true;
 }
+
+void TFuzzFrontEnd::writeFailed(const std::exception &)
+{
+    ++FWriteFailures;
+}

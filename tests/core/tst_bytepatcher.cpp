@@ -71,7 +71,7 @@ void TestBytePatcher::load(const TSavegameBuilder &save)
     FFrontEnd.open(FOpenPath);
     FFrontEnd.saveText = FSavePath;
     FFrontEnd.saveEnabled = true;
-    locateSavegameByte(FFrontEnd);
+    QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
     QCOMPARE(FFrontEnd.status, "Byte found");
     FFrontEnd.log.clear();
 }
@@ -116,7 +116,7 @@ void TestBytePatcher::patchesTheLocatedByte()
     const TSavegameBuilder save = wellFormedSavegame(fourBytes);
     load(save);
     FFrontEnd.presetText = preset;
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
 
     verifyCycleClosed("Write success", byte, patchedFourBytes);
     QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
@@ -143,7 +143,7 @@ void TestBytePatcher::replacesAnExistingFile()
         FFrontEnd.saveText = FOpenPath;
     else
         QVERIFY(TSavegameBuilder().filler(1000).writeTo(FSavePath));
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
 
     QCOMPARE(FFrontEnd.status, "Write success");
     QCOMPARE(readFile(FFrontEnd.saveText), patched(save, 0x40));
@@ -187,7 +187,7 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage()
     load(TSavegameBuilder().raw(image));
     QCOMPARE(qint64(FFrontEnd.addressValue), address);
     const quint32 fourBytes = quint32(FFrontEnd.four);
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, (fourBytes & 0x00FFFFFF) | 0x40000000);
     QVERIFY(!QFile::exists(FSavePath));
@@ -198,7 +198,7 @@ void TestBytePatcher::missingOutputFolderFails()
 {
     load(wellFormedSavegame(QByteArray("\x00\x00\x00\x49", 4)));
     FFrontEnd.saveText = FDir.filePath("missing/TNR_save.ess");
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(!QFileInfo::exists(FDir.filePath("missing")));
@@ -230,8 +230,11 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath()
     const QByteArray outputBefore = readFile(FFrontEnd.saveText);
 
     const int status = runWithFileSizeLimit(100, [this] {
-        patchSavegame(FFrontEnd);
-        return FFrontEnd.status == "Write failed" && FFrontEnd.image.Size() == 0 ? 0 : 1;
+        const TPatchOutcome outcome = patchSavegame(FFrontEnd);
+        return outcome == TPatchOutcome::WriteFailed && FFrontEnd.status == "Write failed" &&
+                       FFrontEnd.image.Size() == 0
+                   ? 0
+                   : 1;
     });
     QCOMPARE(status, 0);
     QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
@@ -271,7 +274,7 @@ void TestBytePatcher::copyIsTheImageAsLoaded()
     } else {
         QVERIFY(file.remove());
     }
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
 
     verifyCycleClosed("Write success", 0x40, 0x40000000);
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
@@ -282,7 +285,7 @@ void TestBytePatcher::outputTakenDuringTheSaveIsKept()
     load(wellFormedSavegame());
     FFrontEnd.replace = TReplaceMode::KeepExisting;
     saveTestHooks().beforeNaming = [this] { writeFile(FSavePath, "another program's file"); };
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(FFrontEnd.outputExisted);

@@ -32,6 +32,18 @@ enum class PathKind
     SparseFile,
 };
 
+// The outcome a load returns with the log it leaves.
+TLoadOutcome outcomeOf(const QStringList &log)
+{
+    if (log == Found)
+        return TLoadOutcome::Found;
+    if (log == NotFound)
+        return TLoadOutcome::DataNotFound;
+    if (log == NoFiletype)
+        return TLoadOutcome::CouldNotReadFiletype;
+    return TLoadOutcome::NotASavegame;
+}
+
 double floatOf(quint32 bits)
 {
     return double(std::bit_cast<float>(bits));
@@ -47,6 +59,7 @@ TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Sign
 } // namespace
 
 Q_DECLARE_METATYPE(PathKind)
+Q_DECLARE_METATYPE(TLoadOutcome)
 
 class TestSavegameLocator : public QObject
 {
@@ -64,7 +77,7 @@ private slots:
 
 private:
     // Writes bytes to a file and locates it in FFrontEnd as the window's Open command would.
-    void locate(const QByteArray &bytes);
+    TLoadOutcome locate(const QByteArray &bytes);
 
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
@@ -79,23 +92,25 @@ void TestSavegameLocator::init()
     FSamplePath = FDir.filePath("sample.ess");
     QVERIFY(TSavegameBuilder::stuckSample().writeTo(FSamplePath));
     FFrontEnd.open(FSamplePath);
-    locateSavegameByte(FFrontEnd);
+    QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
     QCOMPARE(FFrontEnd.status, "Byte found");
 }
 
-void TestSavegameLocator::locate(const QByteArray &bytes)
+TLoadOutcome TestSavegameLocator::locate(const QByteArray &bytes)
 {
     const QString path = FDir.filePath("save.ess");
     QFile::remove(path);
-    QVERIFY(TSavegameBuilder().raw(bytes).writeTo(path));
+    if (!TSavegameBuilder().raw(bytes).writeTo(path))
+        qFatal("cannot write %s", qPrintable(path));
     FFrontEnd.open(path);
-    locateSavegameByte(FFrontEnd);
+    return locateSavegameByte(FFrontEnd);
 }
 
 void TestSavegameLocator::locatesTheByte_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QStringList>("log");
+    QTest::addColumn<TLoadOutcome>("outcome");
     QTest::addColumn<qint64>("address");
     QTest::addColumn<int>("byte");
     QTest::addColumn<quint32>("fourBytes");
@@ -103,12 +118,12 @@ void TestSavegameLocator::locatesTheByte_data()
 
     // A load that locates nothing shows 0 on every display, none of the savegame before it.
     const auto failed = [](const char *name, const QByteArray &image, const QStringList &log) {
-        QTest::newRow(name) << image << log << qint64(0) << 0 << 0u << 0.0;
+        QTest::newRow(name) << image << log << outcomeOf(log) << qint64(0) << 0 << 0u << 0.0;
     };
     const auto found = [](const char *name, const TSavegameBuilder &save, qint64 address, int byte,
                           quint32 fourBytes) {
-        QTest::newRow(name) << save.bytes() << Found << address << byte << fourBytes
-                            << floatOf(fourBytes);
+        QTest::newRow(name) << save.bytes() << Found << TLoadOutcome::Found << address << byte
+                            << fourBytes << floatOf(fourBytes);
     };
     const QByteArray signature = TSavegameBuilder::Signature;
 
@@ -202,13 +217,16 @@ void TestSavegameLocator::locatesTheByte()
 {
     QFETCH(QByteArray, image);
     QFETCH(QStringList, log);
+    QFETCH(TLoadOutcome, outcome);
     QFETCH(qint64, address);
     QFETCH(int, byte);
     QFETCH(quint32, fourBytes);
     QFETCH(double, floatValue);
 
-    locate(image);
+    QCOMPARE(locate(image), outcome);
     QCOMPARE(FFrontEnd.log, log);
+    // The status shows the outcome's text; a file without the signature leaves it empty.
+    QCOMPARE(FFrontEnd.status, statusText(outcome));
     QCOMPARE(FFrontEnd.fixMeEnabled, log == Found);
     QCOMPARE(qsizetype(FFrontEnd.size), image.size());
     QCOMPARE(qint64(FFrontEnd.addressValue), address);
