@@ -59,7 +59,8 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     TFixResult result;
     result.file = file;
     const QString outputPath = outputPathFor(file, options);
-    TCliFrontEnd frontEnd(file, outputPath, options.presetText);
+    TCliFrontEnd frontEnd(
+        {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
     const TSavegameLoad load = loadAndClassify(frontEnd);
     if (!load.located()) {
         result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;

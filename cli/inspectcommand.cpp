@@ -43,7 +43,9 @@ int runInspect(const QStringList &files, TReportFormat format, QTextStream &out,
 {
     int status = ExitSuccess;
     for (const QString &file : files) {
-        TCliFrontEnd frontEnd(file);
+        TFrontEndTexts texts;
+        texts.openPath = file;
+        TCliFrontEnd frontEnd(texts);
         const TSavegameLoad load = loadAndClassify(frontEnd);
         if (!load.located())
             status = ExitFileFailed;

@@ -1,5 +1,6 @@
 #include "core/displays.h"
 
+#include "toolkit/core/formatsettings.h"
 #include "toolkit/core/hexconvert.h"
 #include "toolkit/core/numericrange.h"
 
@@ -30,6 +31,14 @@ QString verdictText(TVerdict verdict)
         break;
     }
     return QStringLiteral("unknown");
+}
+
+QString floatText(double value)
+{
+    // The snap throws for a NaN before anything is formatted.
+    const TFloatDisplayFormat &display = FloatDisplay;
+    return floatToText(snapToRange(value, display.min, display.max, display.vsn), display.format,
+                       display.precision, display.digits, formatSettings());
 }
 
 QString hexText(qint32 value, THexRange range)

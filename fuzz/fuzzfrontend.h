@@ -10,7 +10,7 @@
 class TFuzzFrontEnd : public TTextFrontEnd
 {
 public:
-    TFuzzFrontEnd(QString openPath, QString savePath, QString presetText);
+    explicit TFuzzFrontEnd(TFrontEndTexts texts);
 
     // TSavegameFrontEnd
     bool showMessage(const QString &text, const QString &title) override;

@@ -171,7 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString copyPath = dir.filePath(CopyName);
     writeWhole(savePath, input);
 
-    TFuzzFrontEnd frontEnd(savePath, copyPath, presetFor(input));
+    TFuzzFrontEnd frontEnd(
+        {.openPath = savePath, .savePath = copyPath, .presetText = presetFor(input)});
     std::optional<TLoadOutcome> located;
     try {
         located = locateSavegameByte(frontEnd);

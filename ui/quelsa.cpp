@@ -252,8 +252,13 @@ void TMain::createValueRow()
     feBytes->setAccessibleName(tr("Float"));
     feBytes->setReadOnly(true);
     feBytes->setTabStop(false);
-    feBytes->setPrecision(Displays::FloatPrecision);
-    feBytes->setVSN(Displays::FloatVsn);
+    // The precision sets VSN as well, so VSN comes after it.
+    feBytes->setFormat(Displays::FloatDisplay.format);
+    feBytes->setPrecision(Displays::FloatDisplay.precision);
+    feBytes->setDigits(Displays::FloatDisplay.digits);
+    feBytes->setVSN(Displays::FloatDisplay.vsn);
+    feBytes->setMinValue(Displays::FloatDisplay.min);
+    feBytes->setMaxValue(Displays::FloatDisplay.max);
     feBytes->setFont(numbers);
     place(feBytes, 368, 122, 105, 22);
 

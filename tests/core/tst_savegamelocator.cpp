@@ -93,7 +93,7 @@ void TestSavegameLocator::init()
     QVERIFY(TSavegameBuilder::stuckSample().writeTo(FSamplePath));
     FFrontEnd.open(FSamplePath);
     QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
-    QCOMPARE(FFrontEnd.status, "Byte found");
+    QCOMPARE(FFrontEnd.status(), "Byte found");
 }
 
 TLoadOutcome TestSavegameLocator::locate(const QByteArray &bytes)
@@ -226,13 +226,13 @@ void TestSavegameLocator::locatesTheByte()
     QCOMPARE(locate(image), outcome);
     QCOMPARE(FFrontEnd.log, log);
     // The status shows the outcome's text; a file without the signature leaves it empty.
-    QCOMPARE(FFrontEnd.status, statusText(outcome));
-    QCOMPARE(FFrontEnd.fixMeEnabled, log == Found);
-    QCOMPARE(qsizetype(FFrontEnd.size), image.size());
-    QCOMPARE(qint64(FFrontEnd.addressValue), address);
-    QCOMPARE(FFrontEnd.byte, byte);
-    QCOMPARE(quint32(FFrontEnd.four), fourBytes);
-    QCOMPARE(FFrontEnd.floatValue, floatValue);
+    QCOMPARE(FFrontEnd.status(), statusText(outcome));
+    QCOMPARE(FFrontEnd.isFixMeEnabled(), log == Found);
+    QCOMPARE(qsizetype(FFrontEnd.saveSize()), image.size());
+    QCOMPARE(qint64(FFrontEnd.address()), address);
+    QCOMPARE(FFrontEnd.byteValue(), byte);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), fourBytes);
+    QCOMPARE(FFrontEnd.floatValue(), floatValue);
 }
 
 void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
@@ -247,13 +247,13 @@ void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
     } catch (const TInvalidOpError &error) {
         QCOMPARE(error.message(), "Invalid floating point operation");
     }
-    QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
-    QCOMPARE(FFrontEnd.byte, 0x7F);
+    QCOMPARE(qint64(FFrontEnd.address()), save.address());
+    QCOMPARE(FFrontEnd.byteValue(), 0x7F);
     // The float display refused the NaN; it and the four bytes keep the 0 of the load's start.
-    QCOMPARE(quint32(FFrontEnd.four), 0u);
-    QCOMPARE(FFrontEnd.floatValue, 0.0);
-    QCOMPARE(FFrontEnd.status, QString());
-    QVERIFY(!FFrontEnd.fixMeEnabled);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), 0u);
+    QCOMPARE(FFrontEnd.floatValue(), 0.0);
+    QCOMPARE(FFrontEnd.status(), QString());
+    QVERIFY(!FFrontEnd.isFixMeEnabled());
     QCOMPARE(FFrontEnd.log, QStringList());
 }
 
@@ -289,9 +289,9 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(size));
     }
-    const TFakeFrontEnd before = FFrontEnd;
+    TFakeFrontEnd before = FFrontEnd;
 
-    FFrontEnd.openText = path;
+    FFrontEnd.setOpenPath(path);
     try {
         locateSavegameByte(FFrontEnd);
         QFAIL("no error raised");
@@ -300,15 +300,15 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
     }
     if (kind == PathKind::SparseFile)
         QFile::remove(path);
-    QCOMPARE(QByteArray(FFrontEnd.image.Memory(), FFrontEnd.image.Size()),
-             QByteArray(before.image.Memory(), before.image.Size()));
-    QCOMPARE(FFrontEnd.size, before.size);
-    QCOMPARE(FFrontEnd.addressValue, before.addressValue);
-    QCOMPARE(FFrontEnd.byte, before.byte);
-    QCOMPARE(FFrontEnd.four, before.four);
-    QCOMPARE(FFrontEnd.floatValue, before.floatValue);
-    QCOMPARE(FFrontEnd.status, before.status);
-    QCOMPARE(FFrontEnd.fixMeEnabled, before.fixMeEnabled);
+    QCOMPARE(QByteArray(FFrontEnd.saveData().Memory(), FFrontEnd.saveData().Size()),
+             QByteArray(before.saveData().Memory(), before.saveData().Size()));
+    QCOMPARE(FFrontEnd.saveSize(), before.saveSize());
+    QCOMPARE(FFrontEnd.address(), before.address());
+    QCOMPARE(FFrontEnd.byteValue(), before.byteValue());
+    QCOMPARE(FFrontEnd.fourBytes(), before.fourBytes());
+    QCOMPARE(FFrontEnd.floatValue(), before.floatValue());
+    QCOMPARE(FFrontEnd.status(), before.status());
+    QCOMPARE(FFrontEnd.isFixMeEnabled(), before.isFixMeEnabled());
     QCOMPARE(FFrontEnd.log, before.log);
 }
 
@@ -322,11 +322,11 @@ void TestSavegameLocator::sampleIsStuck()
 
     FFrontEnd.open(path);
     locateSavegameByte(FFrontEnd);
-    QCOMPARE(FFrontEnd.status, "Byte found");
-    QCOMPARE(qint64(FFrontEnd.addressValue), sample.address());
-    QCOMPARE(FFrontEnd.byte, 0x49);
-    QCOMPARE(quint32(FFrontEnd.four), SampleFourBytes);
-    QCOMPARE(FFrontEnd.floatValue, SampleFloat);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
+    QCOMPARE(qint64(FFrontEnd.address()), sample.address());
+    QCOMPARE(FFrontEnd.byteValue(), 0x49);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), SampleFourBytes);
+    QCOMPARE(FFrontEnd.floatValue(), SampleFloat);
 }
 
 QTEST_GUILESS_MAIN(TestSavegameLocator)
