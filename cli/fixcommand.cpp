@@ -5,7 +5,7 @@
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
 #include "cli/savegameload.h"
-#include "cli/takenoutput.h"
+#include "toolkit/core/takenoutput.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
 #include "core/outputpath.h"

@@ -76,7 +76,7 @@ bool TByteLocator::LocateByte()
     // walk resumes one byte behind that start.
     const qint64 from = FSaveData.Position();
     const qint64 start =
-        from < FSaveSize ? findMasterName(FSaveData.Memory(), FSaveData.Size(), from) : -1;
+        from < FSaveSize ? findMarker(FSaveData.Memory(), FSaveData.Size(), from) : -1;
     if (start < 0 || start >= FSaveSize)
         return false;
     const qint64 resumePosition = start + 1;
