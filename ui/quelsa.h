@@ -51,9 +51,11 @@ private:
     void FormDropFile(QObject *Sender, const QString &path);
     void LoadSavegame();
 
-    // Open's steps before its dialog and after it is confirmed, shared with a dropped file.
+    // Open's steps before its dialog, shared with a dropped file.
     void clearForOpen();
-    void openChosenFile(const QString &chosen);
+    // The load of a chosen, dropped or start-up file: both paths shown, Save enabled, then
+    // LoadSavegame.
+    void openFile(const QString &path);
 
     void createForm(const QFont &font);
     // The close button first: it is the first control of the window, where the focus starts.
@@ -62,6 +64,7 @@ private:
     void createCommandButtons();
     void createStatusRow();
     void createValueRow();
+    void createFloatDisplay(const QFont &numbers);
     void createLabels();
     void createDialogs();
     void setTabOrders();
