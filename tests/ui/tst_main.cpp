@@ -1,10 +1,10 @@
+#include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
-#include "toolkit/widgets/messagebeep.h"
 #include "ui/quelsa.h"
 
 // Qt
@@ -577,8 +577,8 @@ void TestMain::fixMeThatCannotWriteReportsIt()
     QVERIFY(!enabled("FixMeButton"));
     QVERIFY(!enabled("SaveButton"));
     QCOMPARE(entryKind(output), kindText);
-    QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(FDir->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"game.ess", "TNR_game.ess"}));
 }
 
@@ -933,8 +933,7 @@ void TestMain::readOnlyDisplaysOnlyBeep()
 {
     const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     start({path});
-    int beeps = 0;
-    setBeepObserver([&beeps](quint32) { ++beeps; });
+    auto beeps = std::make_unique<TBeepRecorder>();
 
     auto *byte = control<QLineEdit>("heByte");
     QTest::mouseClick(byte, Qt::LeftButton);
@@ -942,9 +941,9 @@ void TestMain::readOnlyDisplaysOnlyBeep()
     QTest::keyClick(byte, Qt::Key_Up);
     QTest::keyClick(byte, Qt::Key_Down);
     QTest::keyClicks(byte, QStringLiteral("12"));
-    setBeepObserver({});
     QCOMPARE(byte->text(), QStringLiteral("49"));
-    QCOMPARE(beeps, 2);
+    QCOMPARE(beeps->sounds().size(), 2);
+    beeps.reset();
 
     // The text can still be selected and copied.
     byte->selectAll();
