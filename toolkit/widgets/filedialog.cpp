@@ -1,6 +1,6 @@
 #include "toolkit/widgets/filedialog.h"
 
-#include "toolkit/core/filefilter.h"
+#include "toolkit/widgets/filefilter.h"
 #include "toolkit/widgets/checkedfiledialog.h"
 #include "toolkit/widgets/messagebox.h"
 
