@@ -17,6 +17,7 @@
 #include "toolkit/widgets/overridecursor.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
+#include "ui/existingcopy.h"
 #include "ui/mainicon.h"
 
 // Qt
@@ -458,6 +459,7 @@ void TMain::openFile(const QString &path)
     const QString shown = FSaveFolder + ExtractFileName(path);
     ebOpen->setText(shown);
     ebSave->setText(defaultOutputPath(shown));
+    FReplaceConfirmed.clear();
     SaveButton->setEnabled(true);
     LoadSavegame();
 }
@@ -465,8 +467,12 @@ void TMain::openFile(const QString &path)
 void TMain::SaveButtonClick(QObject *)
 {
     SaveDialog->setFileName(ebSave->text());
-    if (SaveDialog->Execute())
-        ebSave->setText(SaveDialog->FileName());
+    if (!SaveDialog->Execute())
+        return;
+    const QString chosen = SaveDialog->FileName();
+    ebSave->setText(chosen);
+    // The dialog asks before it returns a file that exists.
+    FReplaceConfirmed = QFileInfo::exists(chosen) ? chosen : QString();
 }
 
 void TMain::CloseButtonClick(QObject *)
@@ -477,7 +483,33 @@ void TMain::CloseButtonClick(QObject *)
 void TMain::FixMeButtonClick(QObject *)
 {
     const TOverrideCursor wait(Qt::WaitCursor);
+    if (!mayWriteOutput()) {
+        ebStatus->setText(tr("Write cancelled"));
+        return;
+    }
     patchSavegame(*this);
+}
+
+bool TMain::mayWriteOutput()
+{
+    const QString output = ebSave->text();
+    const qint32 address = heAddress->Value();
+    // The patcher refuses an address outside the image by itself; and a replace that the user
+    // confirmed in the Save dialog is not asked again.
+    if (address < 0 || address >= FSaveData->Size() || output == FReplaceConfirmed)
+        return true;
+    // The byte as the patcher writes it: the preset, shown in the byte's display.
+    const auto byte = quint8(Displays::hexValue(
+        Displays::hexText(hePreset->Value(), Displays::ByteRange), Displays::ByteRange));
+    if (compareExistingCopy(output, *FSaveData, address, byte) != TExistingCopy::Different)
+        return true;
+
+    // A copy repaired earlier may have been played on since: its progress is not replaced
+    // without a word.
+    const TOverrideCursor arrow(Qt::ArrowCursor);
+    return MessageBox(tr("%1 exists and differs from this repair. Replace it?")
+                          .arg(ExtractFileName(output)),
+                      TApplication::Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMain::LoadSavegame()

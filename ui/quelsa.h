@@ -50,6 +50,8 @@ private:
     void FixMeButtonClick(QObject *Sender);
     void FormDropFile(QObject *Sender, const QString &path);
     void LoadSavegame();
+    // Whether FixMe may write its copy: asks first where the output holds other bytes.
+    bool mayWriteOutput();
 
     // Open's steps before its dialog, shared with a dropped file.
     void clearForOpen();
@@ -118,6 +120,8 @@ private:
     std::unique_ptr<TMemoryStream> FSaveData;
     qint32 FSaveSize = 0;
     QString FSaveFolder;
+    // The output path whose replacing the user confirmed in the Save dialog, if any.
+    QString FReplaceConfirmed;
 
     QStringList FArguments;
     // Positions and sizes are laid out for a font whose text is 13 pixels high.
