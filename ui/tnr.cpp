@@ -34,7 +34,7 @@ bool answeredOption(int argc, char *argv[])
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("TNR " TANDREL_VERSION "\n", stdout);
+        std::fputs("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE, stdout);
         return true;
     }
     return false;
