@@ -18,7 +18,8 @@ tandrel_ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation)
+# python3 draws the pictures into C++ at build time (tools/make_pictures.py).
+TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ python3 qt6-base-dev fonts-dejavu-core fonts-liberation)
 # What the tests of the installed tree run: the desktop entry's and the metainfo's validators,
 # the MIME and desktop databases, xdg-mime and man.
 TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db)
