@@ -17,6 +17,7 @@
 #include "toolkit/widgets/overridecursor.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
+#include "ui/linefit.h"
 #include "ui/mainicon.h"
 #include "windowpictures.h"
 
@@ -105,6 +106,9 @@ TMain::TMain(const QStringList &arguments, QWidget *parent)
         createCommandButtons();
         createStatusRow();
         createValueRow();
+        // Each edit has its font and place now; a style with wide frames needs more height.
+        for (QLineEdit *edit : findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+            growToShowWholeLine(edit);
         createLabels();
         createDialogs();
     }
