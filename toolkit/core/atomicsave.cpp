@@ -1,11 +1,11 @@
 #include "toolkit/core/atomicsave.h"
 
 #include "toolkit/core/errors.h"
+#include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 // C++
@@ -23,43 +23,18 @@ namespace {
 constexpr qint64 WritePiece = qint64(8) << 20;
 constexpr int TemporaryNameTries = 100;
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 [[noreturn]] void fail(const char *what, const QString &path, int error)
 {
     throw TFileWriteError(QStringLiteral("%1 %2: %3")
-                              .arg(QLatin1String(what), nativePath(path), qt_error_string(error)));
+                              .arg(QLatin1String(what), displayNativeName(path), qt_error_string(error)));
 }
-
-class TDescriptor
-{
-public:
-    TDescriptor() = default;
-    TDescriptor(const TDescriptor &) = delete;
-    TDescriptor &operator=(const TDescriptor &) = delete;
-    ~TDescriptor() { reset(-1); }
-
-    int fd() const { return FFd; }
-    void reset(int fd)
-    {
-        if (FFd >= 0)
-            close(FFd);
-        FFd = fd;
-    }
-
-private:
-    int FFd = -1;
-};
 
 // The folder that the copy is written in and the name it takes there.
 struct TTarget
 {
     QByteArray folder;
     QByteArray name;
-    TDescriptor folderFd;
+    TFileDescriptor folderFd;
     bool canSyncFolder = true;
 };
 
@@ -77,7 +52,7 @@ QString finalPath(const QString &path, TReplaceMode mode)
 
 void openTarget(TTarget &target, const QString &path, TReplaceMode mode)
 {
-    const QByteArray encoded = QFile::encodeName(finalPath(path, mode));
+    const QByteArray encoded = encodeNativeName(finalPath(path, mode));
     const qsizetype slash = encoded.lastIndexOf('/');
     target.name = encoded.mid(slash + 1);
     target.folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : encoded.left(slash);
@@ -114,10 +89,10 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
     if (!existing)
         return;
     if (mode == TReplaceMode::KeepExisting)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(nativePath(path)));
+        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
     if (!S_ISREG(existing->st_mode))
         throw TFileWriteError(QStringLiteral("Cannot replace %1: it is %2, not a regular file")
-                                  .arg(nativePath(path), fileKindText(existing->st_mode)));
+                                  .arg(displayNativeName(path), fileKindText(existing->st_mode)));
     // A read-only file is not replaced, though its folder would allow it.
     if (faccessat(target.folderFd.fd(), target.name.constData(), W_OK, AT_EACCESS) != 0)
         fail("Cannot replace", path, errno);
@@ -159,7 +134,7 @@ private:
     void openNamed(const TTarget &target, const QString &path);
 
     int FFolderFd;
-    TDescriptor FFile;
+    TFileDescriptor FFile;
     QByteArray FName;
 };
 
@@ -275,7 +250,7 @@ void nameKeepingExisting(const TTarget &target, TTemporary &temporary, const QSt
                           ? renameWithoutReplacing(target, temporary)
                           : linkUnnamed(temporary.fd(), target.folderFd.fd(), target.name);
     if (error == EEXIST)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(nativePath(path)));
+        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
     if (error != 0)
         fail("Cannot write file", path, error);
 }

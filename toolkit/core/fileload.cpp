@@ -1,11 +1,11 @@
 #include "toolkit/core/fileload.h"
 
 #include "toolkit/core/errors.h"
+#include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
-#include <QDir>
-#include <QFile>
 // C++
 #include <algorithm>
 #include <cerrno>
@@ -32,14 +32,9 @@ constexpr qint64 StretchAlign = qint64(2) << 20;
 constexpr qint64 ProbeSize = 4096;
 constexpr qint64 GrowthStep = qint64(1) << 20;
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 [[noreturn]] void throwOpenError(const QString &path, int error)
 {
-    throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(nativePath(path)),
+    throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(displayNativeName(path)),
                          qt_error_string(error));
 }
 
@@ -47,40 +42,26 @@ void checkRegular(const QString &path, const struct stat &status)
 {
     if (!S_ISREG(status.st_mode))
         throw TFileOpenError(QStringLiteral("%1 is %2, not a savegame file")
-                                 .arg(nativePath(path), fileKindText(status.st_mode)));
+                                 .arg(displayNativeName(path), fileKindText(status.st_mode)));
 }
 
 [[noreturn]] void throwTooLarge(const QString &path, qint64 maxSize)
 {
     throw TFileOpenError(QStringLiteral("Cannot open file %1: it is larger than %2 bytes")
-                             .arg(nativePath(path))
+                             .arg(displayNativeName(path))
                              .arg(maxSize));
 }
 
 [[noreturn]] void throwOutOfMemory(const QString &path, qint64 size)
 {
     throw TOutOfMemoryError(
-        QStringLiteral("not enough memory to load %1 (%2 bytes)").arg(nativePath(path)).arg(size));
+        QStringLiteral("not enough memory to load %1 (%2 bytes)").arg(displayNativeName(path)).arg(size));
 }
-
-class TDescriptor
-{
-public:
-    explicit TDescriptor(int fd) : FFd(fd) {}
-    TDescriptor(const TDescriptor &) = delete;
-    TDescriptor &operator=(const TDescriptor &) = delete;
-    ~TDescriptor() { close(FFd); }
-
-    int fd() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 [[noreturn]] void throwReadError(const QString &path, int error)
 {
     throw TFileReadError(
-        QStringLiteral("Cannot read file %1: %2").arg(nativePath(path), qt_error_string(error)));
+        QStringLiteral("Cannot read file %1: %2").arg(displayNativeName(path), qt_error_string(error)));
 }
 
 // Reads up to count bytes at offset; 0 at the end of the file, -errno on failure.
@@ -208,7 +189,7 @@ void readToEnd(int fd, TImageBuffer &image, qint64 maxSize, const QString &path)
 
 TImageBuffer loadFile(const QString &path, qint64 maxSize)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeNativeName(path);
     struct stat status{};
     // Looked at by name first, so that a device is not even opened: opening one can act on
     // its own (a tape rewinds, a serial line is raised).
@@ -222,7 +203,7 @@ TImageBuffer loadFile(const QString &path, qint64 maxSize)
     const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throwOpenError(path, errno);
-    const TDescriptor file(fd);
+    const TFileDescriptor file(fd);
     if (fstat(fd, &status) != 0)
         throwOpenError(path, errno);
     checkRegular(path, status);
