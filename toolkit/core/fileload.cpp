@@ -16,6 +16,8 @@
 #include <vector>
 // POSIX
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,9 +187,62 @@ void readToEnd(int fd, TImageBuffer &image, qint64 maxSize, const QString &path)
     }
 }
 
+[[noreturn]] void throwChanged(const QString &path)
+{
+    throw TFileReadError(
+        QStringLiteral("%1 changed while it was read").arg(displayNativeName(path)));
+}
+
+// The system's files make their contents when they are read; the size they report (0, or a
+// page) says nothing about it.
+bool reportsTrueSize(int fd, const struct stat &status)
+{
+    if (status.st_size == 0)
+        return false;
+    struct statfs system{};
+    if (fstatfs(fd, &system) != 0)
+        return true;
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Another program wrote, truncated or replaced the contents while they were read.
+void checkUnchanged(int fd, const struct stat &opened, const TImageBuffer &image,
+                    const QString &path)
+{
+    if (reportsTrueSize(fd, opened) && image.size() != opened.st_size)
+        throwChanged(path);
+    struct stat after{};
+    if (fstat(fd, &after) != 0)
+        throwReadError(path, errno);
+    if (after.st_size != opened.st_size || !sameTime(after.st_mtim, opened.st_mtim))
+        throwChanged(path);
+}
+
 } // namespace
 
-TImageBuffer loadFile(const QString &path, qint64 maxSize)
+TLoadTestHooks &loadTestHooks()
+{
+    static TLoadTestHooks hooks;
+    return hooks;
+}
+
+TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded)
 {
     const QByteArray name = encodeNativeName(path);
     struct stat status{};
@@ -215,6 +270,11 @@ TImageBuffer loadFile(const QString &path, qint64 maxSize)
     TImageBuffer image;
     if (!image.reserve(status.st_size))
         throwOutOfMemory(path, status.st_size);
+    if (loadTestHooks().beforeReading)
+        loadTestHooks().beforeReading();
     readToEnd(fd, image, maxSize, path);
+    checkUnchanged(fd, status, image, path);
+    if (loaded)
+        *loaded = TLoadedFile{{status.st_dev, status.st_ino}, status.st_mode};
     return image;
 }
