@@ -17,9 +17,10 @@ enum class TStandardOutput
 {
     Full,   // /dev/full: every write fails for want of space
     Closed, // the program starts without it
+    ReaderGone, // a pipe whose reading end is closed, as when head has read its lines
 };
 
-// Runs the built tandrel with its standard output on /dev/full or closed.
+// Runs the built tandrel with its standard output on /dev/full, closed or a pipe nobody reads.
 TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput output)
 {
     QProcess process;
@@ -30,8 +31,17 @@ TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput 
     }());
     if (output == TStandardOutput::Full)
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    else
+    else if (output == TStandardOutput::Closed)
         process.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    else
+        process.setChildProcessModifier([] {
+            int ends[2];
+            if (pipe(ends) == 0) {
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                close(ends[1]);
+            }
+        });
     process.start(QStringLiteral(TANDREL_EXECUTABLE), arguments);
     TTandrelRun finished;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -164,6 +174,8 @@ void TestSpecialFiles::lostReportIsAnError_data()
         << "fix" << TStandardOutput::Full << "No space left on device";
     QTest::newRow("fix, output closed")
         << "fix" << TStandardOutput::Closed << "Bad file descriptor";
+    QTest::newRow("fix, reader gone: every savegame is still repaired")
+        << "fix" << TStandardOutput::ReaderGone << "Broken pipe";
     QTest::newRow("inspect, output full")
         << "inspect" << TStandardOutput::Full << "No space left on device";
 }
