@@ -6,11 +6,13 @@
 #include "core/displays.h"
 #include "core/outputpath.h"
 #include "core/savegamelocator.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/applicationfont.h"
 #include "toolkit/widgets/bitbtn.h"
+#include "toolkit/widgets/exactname.h"
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
@@ -377,9 +379,13 @@ std::optional<QString> droppedFile(const QMimeData *data)
     if (!data || !data->hasUrls() || data->urls().size() != 1)
         return std::nullopt;
     const QUrl url = data->urls().constFirst();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+    if (!url.isLocalFile())
         return std::nullopt;
-    return url.toLocalFile();
+    const QString path = url.toLocalFile();
+    // A name that cannot be kept exactly is taken, so that the load says why it refuses it.
+    if (isNameKeptExactly(path) && !QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
 }
 
 // The window only reads a dropped file, so it takes a drop as a copy (or a link) and never as
@@ -463,6 +469,11 @@ void TMain::clearForOpen()
 
 void TMain::openFile(const QString &path)
 {
+    // Dropped names and arguments come as text too; the dialogs have refused such a name.
+    if (!isNameKeptExactly(path))
+        throw TError(tr("Cannot open file %1: its name is not valid UTF-8 text, so it would name "
+                        "another file. Rename the file and open it again")
+                         .arg(path));
     FSaveFolder = ExtractFilePath(path);
     // The folder part and the name part give the path back unchanged; a relative path stays
     // relative.

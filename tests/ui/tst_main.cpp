@@ -82,6 +82,7 @@ private slots:
     void fixMeWritesTheRepairedCopy();
     void fixMeAsksBeforeReplacingADifferentCopy_data();
     void fixMeAsksBeforeReplacingADifferentCopy();
+    void fixMeRefusesAnAddressAtTheDisplaysLimit();
     void fixMeThatCannotWriteReportsIt_data();
     void fixMeThatCannotWriteReportsIt();
     void waitCursorWhileLoadingAndSaving();
@@ -95,6 +96,7 @@ private slots:
     void altLettersPressTheButtons();
     void enterOnCloseEndsTheProgram();
     void readOnlyDisplaysOnlyBeep();
+    void presetHoldsAtMostTwoCharacters();
 
 private:
     TMain *start(const QStringList &arguments);
@@ -631,6 +633,41 @@ void TestMain::fixMeAsksBeforeReplacingADifferentCopy()
     QCOMPARE(readFile(output), repaired);
 }
 
+// A savegame of the largest size the image holds, whose marker stands so near its end that the
+// walk runs past 2147483647: the address display shows its limit, and FixMe writes nothing, also
+// not at an address that a narrowing wrapped into the image (over the signature).
+void TestMain::fixMeRefusesAnAddressAtTheDisplaysLimit()
+{
+    constexpr qint64 largest = 2147483647;
+    constexpr qint64 tailOffset = largest - 1000;
+    TSavegameBuilder tail;
+    tail.nameCount(1).name(TSavegameBuilder::Marker).fortyBytes().raw("\xFF\xFF");
+    const QString path = FDir->filePath(QStringLiteral("largest.ess"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(TSavegameBuilder::Signature), qint64(12));
+    QVERIFY(file.seek(tailOffset));
+    QCOMPARE(file.write(tail.bytes()), qint64(tail.bytes().size()));
+    QVERIFY(file.resize(largest));
+    file.close();
+    // 65535 entries of 8 bytes behind the marker end far past the image.
+    QVERIFY(tailOffset + tail.bytes().size() + 8 * 65535 > largest);
+
+    start({path});
+    QCOMPARE(text("ebStatus"), QStringLiteral("Byte found"));
+    QCOMPARE(text("heAddress"), QStringLiteral("7FFFFFFF"));
+    QCOMPARE(text("heByte"), QStringLiteral("0"));
+
+    SeenBox box;
+    answerBox(box, QMessageBox::Yes, QStringLiteral("an unexpected box"));
+    click("FixMeButton");
+    QVERIFY(cancelPendingWatches());
+    QVERIFY(!box.seen);
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write failed"));
+    QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("TNR_largest.ess"))));
+    QVERIFY(!enabled("FixMeButton"));
+}
+
 // Something other than a regular file at the output path: it is neither written into nor
 // replaced.
 void TestMain::fixMeThatCannotWriteReportsIt_data()
@@ -1036,6 +1073,19 @@ void TestMain::readOnlyDisplaysOnlyBeep()
     byte->selectAll();
     byte->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("49"));
+}
+
+void TestMain::presetHoldsAtMostTwoCharacters()
+{
+    start({});
+    // Tab brings the focus into the preset and selects its text, as a user reaches it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *preset = control<QLineEdit>("hePreset");
+    QCOMPARE(QApplication::focusWidget(), preset);
+    QCOMPARE(preset->selectedText(), QStringLiteral("40"));
+    QTest::keyClicks(preset, QStringLiteral("123"));
+    QCOMPARE(preset->text(), QStringLiteral("12"));
 }
 
 QTEST_MAIN(TestMain)

@@ -1,5 +1,6 @@
 #include "toolkit/widgets/checkedfiledialog.h"
 
+#include "toolkit/widgets/exactname.h"
 #include "toolkit/widgets/messagebox.h"
 
 // Qt
@@ -35,6 +36,13 @@ bool TCheckedFileDialog::refuses(const QString &path, QWidget *boxParent) const
     const QFileInfo folder(file.absolutePath());
     const QString shownFolder = QDir::toNativeSeparators(folder.filePath());
 
+    if (!isNameKeptExactly(path)) {
+        warn(boxParent, windowTitle(),
+             tr("%1\nThis name is not valid UTF-8 text, so it would name another file.\nPlease "
+                "rename the file, or choose another name.")
+                 .arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
     if (FOptions.testFlag(ofPathMustExist) && !folder.isDir()) {
         warn(boxParent, windowTitle(),
              tr("%1\nFolder not found.\nPlease verify the correct path was given.")
