@@ -195,22 +195,22 @@ void TMain::createPathRows()
 {
     ebOpen = createDisplayBox(this, QStringLiteral("ebOpen"), tr("Savegame file"));
     place(ebOpen, 88, 20, 537, 21);
-    OpenButton = createButton(this, QStringLiteral("OpenButton"), tr("&Open"),
-                              openButtonGlyph, openButtonGlyphLarge);
+    OpenButton = createButton(this, QStringLiteral("OpenButton"), tr("&Open"), openButtonGlyph,
+                              openButtonGlyphLarge);
     place(OpenButton, 8, 18, 73, 25);
 
     ebSave = createDisplayBox(this, QStringLiteral("ebSave"), tr("Output file"));
     place(ebSave, 88, 48, 537, 21);
-    SaveButton = createButton(this, QStringLiteral("SaveButton"), tr("&Save"),
-                              saveButtonGlyph, saveButtonGlyphLarge);
+    SaveButton = createButton(this, QStringLiteral("SaveButton"), tr("&Save"), saveButtonGlyph,
+                              saveButtonGlyphLarge);
     SaveButton->setEnabled(false);
     place(SaveButton, 8, 46, 73, 25);
 }
 
 void TMain::createCommandButtons()
 {
-    FixMeButton = createButton(this, QStringLiteral("FixMeButton"), tr("&FixMe"),
-                               fixMeButtonGlyph, fixMeButtonGlyphLarge);
+    FixMeButton = createButton(this, QStringLiteral("FixMeButton"), tr("&FixMe"), fixMeButtonGlyph,
+                               fixMeButtonGlyphLarge);
     FixMeButton->setEnabled(false);
     place(FixMeButton, 8, 120, 73, 25);
 }

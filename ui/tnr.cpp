@@ -4,6 +4,7 @@
 #include "toolkit/widgets/application.h"
 #include "ui/displaywatch.h"
 #include "ui/mainicon.h"
+#include "ui/qttranslations.h"
 #include "ui/quelsa.h"
 
 // C++
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     TDisplayWatch displayWatch;
     TApplication application(argc, argv);
     displayWatch.end();
+    installQtTranslations();
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));

@@ -97,8 +97,7 @@ void addGlyphRows()
     QTest::newRow("Save: red-edged disk on olive")
         << &saveButtonGlyph << &saveButtonGlyphLarge << qRgb(128, 128, 0) << qRgb(255, 0, 0);
     QTest::newRow("FixMe: white ambulance on olive")
-        << &fixMeButtonGlyph << &fixMeButtonGlyphLarge << qRgb(128, 128, 0)
-        << qRgb(255, 255, 255);
+        << &fixMeButtonGlyph << &fixMeButtonGlyphLarge << qRgb(128, 128, 0) << qRgb(255, 255, 255);
     QTest::newRow("Close: green sign over a door on purple")
         << &closeButtonGlyph << &closeButtonGlyphLarge << qRgb(128, 0, 128) << qRgb(0, 128, 0);
 }
@@ -151,8 +150,8 @@ void TestPictures::largeGlyphsAreDrawnAtTwiceTheSize()
     QCOMPARE(drawn.size(), normal.size() * 2);
     // The same picture, not the small one's pixels blown up: its slopes are drawn finer, so it
     // keeps to the small picture's colours nearly everywhere but not everywhere.
-    const QImage enlarged = normal.scaled(drawn.size(), Qt::IgnoreAspectRatio,
-                                          Qt::FastTransformation);
+    const QImage enlarged =
+        normal.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const int pixels = drawn.width() * drawn.height();
     int differing = 0;
     for (int y = 0; y < drawn.height(); ++y) {
@@ -189,13 +188,12 @@ void TestPictures::iconIsDrawnAtEachSize()
     QCOMPARE(letterShapes(icon), shapes);
 
     // The window's icon holds this drawing at this size.
-    QCOMPARE(mainIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(
-                 QImage::Format_ARGB32),
-             icon);
+    QCOMPARE(
+        mainIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+        icon);
     // And the desktop icon of the size is the same drawing.
-    const QImage desktop =
-        QImage(QStringLiteral(TANDREL_DESKTOP_ICONS "/tandrel-%1.png").arg(size))
-            .convertToFormat(QImage::Format_ARGB32);
+    const QImage desktop = QImage(QStringLiteral(TANDREL_DESKTOP_ICONS "/tandrel-%1.png").arg(size))
+                               .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(desktop.size(), icon.size());
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -224,7 +222,8 @@ void TestPictures::mainIconIsTransparentAroundTheLetters()
     QCOMPARE(qAlpha(image.pixel(0, 31)), 0);
     // Opaque yellow letters at the top left, in the middle and at the bottom right.
     for (const QPoint at : {QPoint(5, 8), QPoint(15, 15), QPoint(21, 25)})
-        QVERIFY2(isLetter(image.pixel(at)), qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY2(isLetter(image.pixel(at)),
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
 }
 
 void TestPictures::windowIconIsTheMainIconsPicture()

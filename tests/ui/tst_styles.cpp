@@ -74,12 +74,25 @@ void TestStyles::editsShowTheirWholeText_data()
     // Whether the style's frames leave the designed height room for a line of text.
     QTest::addColumn<bool>("keepsDesignedSize");
 
-    QTest::newRow("Fusion") << "Fusion" << "qt6-base (Qt's own)" << true;
-    QTest::newRow("Windows") << "Windows" << "qt6-base (Qt's own)" << true;
-    QTest::newRow("Adwaita") << "Adwaita" << "adwaita-qt6" << false;
-    QTest::newRow("Adwaita dark") << "Adwaita-Dark" << "adwaita-qt6" << false;
-    QTest::newRow("Adwaita high contrast") << "Adwaita-HighContrast" << "adwaita-qt6" << false;
-    QTest::newRow("qt6ct's") << "qt6ct-style" << "qt6ct" << true;
+    struct TStyle
+    {
+        const char *row;
+        const char *name;
+        const char *package;
+        bool keepsDesignedSize;
+    };
+    static const TStyle styles[] = {
+        {"Fusion", "Fusion", "qt6-base (Qt's own)", true},
+        {"Windows", "Windows", "qt6-base (Qt's own)", true},
+        {"Adwaita", "Adwaita", "adwaita-qt6", false},
+        {"Adwaita dark", "Adwaita-Dark", "adwaita-qt6", false},
+        {"Adwaita high contrast", "Adwaita-HighContrast", "adwaita-qt6", false},
+        {"qt6ct's", "qt6ct-style", "qt6ct", true},
+    };
+    for (const TStyle &style : styles) {
+        QTest::newRow(style.row) << QString::fromLatin1(style.name)
+                                 << QString::fromLatin1(style.package) << style.keepsDesignedSize;
+    }
 }
 
 void TestStyles::editsShowTheirWholeText()
@@ -89,8 +102,8 @@ void TestStyles::editsShowTheirWholeText()
     QFETCH(bool, keepsDesignedSize);
 
     if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
-        QSKIP(qPrintable(QStringLiteral("The style %1 is not installed (Debian: %2).")
-                             .arg(style, package)));
+        QSKIP(qPrintable(
+            QStringLiteral("The style %1 is not installed (Debian: %2).").arg(style, package)));
     QApplication::setStyle(style);
     FMain = std::make_unique<TMain>(QStringList{QStringLiteral("TNR")});
     FMain->show();
