@@ -1,3 +1,4 @@
+#include "tandrel/names.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/widgets/application.h"

@@ -1,10 +1,10 @@
+#include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
-#include "toolkit/widgets/messagebeep.h"
 #include "ui/quelsa.h"
 
 // Qt
@@ -80,6 +80,8 @@ private slots:
     void saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt();
 
     void fixMeWritesTheRepairedCopy();
+    void fixMeAsksBeforeReplacingADifferentCopy_data();
+    void fixMeAsksBeforeReplacingADifferentCopy();
     void fixMeThatCannotWriteReportsIt_data();
     void fixMeThatCannotWriteReportsIt();
     void waitCursorWhileLoadingAndSaving();
@@ -544,6 +546,91 @@ void TestMain::fixMeWritesTheRepairedCopy()
     QCOMPARE(readFile(path), save.bytes());
 }
 
+void TestMain::fixMeAsksBeforeReplacingADifferentCopy_data()
+{
+    QTest::addColumn<QString>("existing"); // what the output holds before FixMe
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<int>("answer"); // the button pressed when asked
+
+    QTest::newRow("a copy played on since, answered No, is kept")
+        << "other" << true << int(QMessageBox::No);
+    QTest::newRow("a copy played on since, answered Yes, is replaced")
+        << "other" << true << int(QMessageBox::Yes);
+    QTest::newRow("a copy of the same size with one other byte is asked for")
+        << "one byte off" << true << int(QMessageBox::No);
+    QTest::newRow("a copy that differs only in the located byte is asked for")
+        << "unrepaired" << true << int(QMessageBox::No);
+    QTest::newRow("a copy one byte longer is asked for")
+        << "longer" << true << int(QMessageBox::No);
+    QTest::newRow("an identical copy is written without asking")
+        << "identical" << false << int(QMessageBox::NoButton);
+}
+
+void TestMain::fixMeAsksBeforeReplacingADifferentCopy()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, asks);
+    QFETCH(int, answer);
+
+    const TSavegameBuilder save = wellFormedSavegame();
+    const QString path = writeSavegame(QStringLiteral("Save 3.ess"), save);
+    QByteArray repaired = save.bytes();
+    repaired[save.address()] = '\x40';
+    QByteArray before = repaired;
+    if (existing == QLatin1String("other"))
+        before = wellFormedSavegame().filler(300).bytes();
+    else if (existing == QLatin1String("one byte off"))
+        before[5] = char(before[5] ^ 1);
+    else if (existing == QLatin1String("unrepaired"))
+        before = save.bytes();
+    else if (existing == QLatin1String("longer"))
+        before.append('\0');
+    const QString output = FDir->filePath(QStringLiteral("TNR_Save 3.ess"));
+    QVERIFY(writeFile(output, before));
+    start({path});
+
+    SeenBox box;
+    answerBox(box, QMessageBox::StandardButton(answer), QStringLiteral("FixMe's replace question"));
+    click("FixMeButton");
+    QCOMPARE(cancelPendingWatches(), !asks);
+    QCOMPARE(box.seen, asks);
+    if (!asks) {
+        QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+        QCOMPARE(readFile(output), repaired);
+        return;
+    }
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QCOMPARE(box.text,
+             QStringLiteral("TNR_Save 3.ess exists and differs from this repair. Replace it?"));
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.owner, FMain.get());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    if (answer == QMessageBox::Yes) {
+        QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+        QCOMPARE(readFile(output), repaired);
+        QVERIFY(!enabled("FixMeButton"));
+        return;
+    }
+
+    // No leaves the copy, the displays, the buttons and the image as they were.
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write cancelled"));
+    QCOMPARE(readFile(output), before);
+    QCOMPARE(text("heByte"), QStringLiteral("49"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+    QCOMPARE(text("feBytes"), QStringLiteral("524288"));
+    QCOMPARE(text("heAddress"), hex(save.address()));
+    QVERIFY(enabled("FixMeButton"));
+    QVERIFY(enabled("SaveButton"));
+    // The image is still whole: asked again and answered Yes, FixMe writes the repair.
+    SeenBox again;
+    answerBox(again, QMessageBox::Yes, QStringLiteral("FixMe's replace question, asked again"));
+    click("FixMeButton");
+    QVERIFY(again.seen);
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+    QCOMPARE(readFile(output), repaired);
+}
+
 // Something other than a regular file at the output path: it is neither written into nor
 // replaced.
 void TestMain::fixMeThatCannotWriteReportsIt_data()
@@ -577,8 +664,8 @@ void TestMain::fixMeThatCannotWriteReportsIt()
     QVERIFY(!enabled("FixMeButton"));
     QVERIFY(!enabled("SaveButton"));
     QCOMPARE(entryKind(output), kindText);
-    QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(FDir->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"game.ess", "TNR_game.ess"}));
 }
 
@@ -933,8 +1020,7 @@ void TestMain::readOnlyDisplaysOnlyBeep()
 {
     const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     start({path});
-    int beeps = 0;
-    setBeepObserver([&beeps](quint32) { ++beeps; });
+    auto beeps = std::make_unique<TBeepRecorder>();
 
     auto *byte = control<QLineEdit>("heByte");
     QTest::mouseClick(byte, Qt::LeftButton);
@@ -942,9 +1028,9 @@ void TestMain::readOnlyDisplaysOnlyBeep()
     QTest::keyClick(byte, Qt::Key_Up);
     QTest::keyClick(byte, Qt::Key_Down);
     QTest::keyClicks(byte, QStringLiteral("12"));
-    setBeepObserver({});
     QCOMPARE(byte->text(), QStringLiteral("49"));
-    QCOMPARE(beeps, 2);
+    QCOMPARE(beeps->sounds().size(), 2);
+    beeps.reset();
 
     // The text can still be selected and copied.
     byte->selectAll();

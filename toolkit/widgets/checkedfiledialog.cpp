@@ -5,7 +5,6 @@
 // Qt
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
@@ -18,10 +17,7 @@ bool isReadOnly(const QFileInfo &info)
 
 void warn(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    fitTitleBar(box);
-    box.exec();
+    execPlainBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
 }
 
 } // namespace
