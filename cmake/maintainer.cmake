@@ -7,6 +7,9 @@
 set(TANDREL_MAINTAINER "" CACHE STRING
     "The packager as \"Name <address>\"; empty: DEBFULLNAME and DEBEMAIL, else the git author of the packaged commit")
 
+# The source whose commit is packaged.
+set(TANDREL_PACKAGED_SOURCE ${CMAKE_CURRENT_LIST_DIR}/..)
+
 # Sets out to "Name <address>", or to "" when nothing names the packager.
 function(tandrel_find_maintainer out)
     set(maintainer "${TANDREL_MAINTAINER}")
@@ -27,27 +30,32 @@ function(tandrel_find_maintainer out)
             set(address "${CMAKE_MATCH_2}")
         endif()
 
-        find_package(Git QUIET)
-        set(author "")
-        if(GIT_FOUND AND (address STREQUAL "" OR name STREQUAL ""))
-            execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%an%n%ae
-                WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/..
-                OUTPUT_VARIABLE author OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE failed ERROR_QUIET)
-            if(failed)
-                set(author "")
+        if(NOT address STREQUAL "" AND name STREQUAL "")
+            # As dch does: the full name of the user's account.
+            execute_process(COMMAND id -un OUTPUT_VARIABLE user
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            execute_process(COMMAND getent passwd "${user}" OUTPUT_VARIABLE account
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            string(REPLACE ":" ";" account "${account}")
+            list(LENGTH account fields)
+            if(fields GREATER 4)
+                list(GET account 4 gecos)
+                string(REGEX REPLACE ",.*$" "" name "${gecos}")
             endif()
-            string(REPLACE "\n" ";" author "${author}")
-        endif()
-        list(LENGTH author parts)
-        if(parts EQUAL 2)
-            list(GET author 0 authorName)
-            list(GET author 1 authorAddress)
-            if(address STREQUAL "")
-                set(name "${authorName}")
-                set(address "${authorAddress}")
-            elseif(name STREQUAL "")
-                set(name "${authorName}")
+            if(name STREQUAL "")
+                message(WARNING "DEBEMAIL names no packager: set DEBFULLNAME too")
+            endif()
+        elseif(address STREQUAL "")
+            find_package(Git QUIET)
+            if(GIT_FOUND)
+                execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%an%n%ae
+                    WORKING_DIRECTORY ${TANDREL_PACKAGED_SOURCE}
+                    OUTPUT_VARIABLE author OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE failed ERROR_QUIET)
+                if(NOT failed AND author MATCHES "^([^\n]+)\n([^\n]+)$")
+                    set(name "${CMAKE_MATCH_1}")
+                    set(address "${CMAKE_MATCH_2}")
+                endif()
             endif()
         endif()
         if(NOT name STREQUAL "" AND NOT address STREQUAL "")

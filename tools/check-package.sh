@@ -10,7 +10,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/tools/packages.sh"
-tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}" "${TANDREL_PACKAGE_PACKAGES[@]}" git lintian
+tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}" "${TANDREL_PACKAGE_PACKAGES[@]}" \
+    "${TANDREL_CHECK_PACKAGE_PACKAGES[@]}"
 
 commit=$(git -C "$root" rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tandrel-package.XXXXXX")
