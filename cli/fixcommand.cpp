@@ -5,10 +5,10 @@
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
 #include "cli/savegameload.h"
-#include "cli/verdict.h"
-#include "cli/takenoutput.h"
+#include "toolkit/core/takenoutput.h"
 #include "core/bytepatcher.h"
 #include "core/filesource.h"
+#include "core/displays.h"
 #include "core/outputpath.h"
 
 // Qt
@@ -18,8 +18,6 @@
 #include <optional>
 
 namespace {
-
-const QString writeSuccess = QStringLiteral("Write success");
 
 QString outputPathFor(const QString &file, const TFixOptions &options)
 {
@@ -33,12 +31,12 @@ std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &option
 {
     if (options.patchAll)
         return std::nullopt;
-    switch (verdictOf(byte)) {
-    case TVerdict::Stuck:
+    switch (Displays::verdictOf(byte)) {
+    case Displays::TVerdict::Stuck:
         return std::nullopt;
-    case TVerdict::Working:
+    case Displays::TVerdict::Working:
         return TFixOutcome::AlreadyWorking;
-    case TVerdict::Unknown:
+    case Displays::TVerdict::Unknown:
         break;
     }
     return TFixOutcome::UnknownByte;
@@ -62,11 +60,12 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
     TFixResult result;
     result.file = file;
     const QString outputPath = outputPathFor(file, options);
-    TCliFrontEnd frontEnd(file, outputPath, options.presetText);
-    const TLoadOutcome outcome = loadAndClassify(frontEnd, source);
-    if (!outcome.located) {
-        result.outcome = outcome.readError ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
-        result.loadText = outcome.text;
+    TCliFrontEnd frontEnd(
+        {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
+    const TSavegameLoad load = loadAndClassify(frontEnd, source);
+    if (!load.located()) {
+        result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
+        result.loadText = load.text();
         return result;
     }
     if (const auto skipped = verdictOutcome(frontEnd.byteValue(), options)) {
@@ -86,14 +85,14 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
                                 : TReplaceMode::KeepExisting);
     // The copy comes from the file, read again through the source's buffer; a savegame that
     // changed since it was located fails the write.
-    patchSavegame(frontEnd, source);
+    const TPatchOutcome patched = patchSavegame(frontEnd, source);
     // Taken while the copy was written: dropped as if it had been taken before.
     if (frontEnd.outputExisted()) {
         result.outcome = TFixOutcome::OutputExists;
         return result;
     }
     result.outcome =
-        frontEnd.status() == writeSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
+        patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();
     result.fourBytes = frontEnd.fourBytes();
     result.fourBytesText = frontEnd.fourBytesText();

@@ -22,28 +22,29 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData, quint8
                          .arg(QString::number(address, 16).toUpper())
                          .arg(saveData.size()));
     saveData.saveWithByte(address, byte, frontEnd.savePath(), frontEnd.replaceMode());
-    frontEnd.setStatus(QStringLiteral("Write success"));
 }
 
 } // namespace
 
-void patchSavegame(TSavegameFrontEnd &frontEnd)
+TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd)
 {
     TImageSource image(frontEnd.saveData());
-    patchSavegame(frontEnd, image);
+    return patchSavegame(frontEnd, image);
 }
 
-void patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source)
+TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source)
 {
     frontEnd.setByteValue(frontEnd.preset());
     const auto byte = quint8(frontEnd.byteValue());
 
+    TPatchOutcome outcome = TPatchOutcome::WriteSuccess;
     try {
         patchAndSave(frontEnd, source, byte);
     } catch (const std::exception &error) {
         frontEnd.writeFailed(error);
-        frontEnd.setStatus(QStringLiteral("Write failed"));
+        outcome = TPatchOutcome::WriteFailed;
     }
+    frontEnd.setStatus(statusText(outcome));
 
     const quint32 patched = (quint32(frontEnd.fourBytes()) & 0x00FFFFFFu) | quint32(byte) << 24;
     frontEnd.setFourBytes(std::bit_cast<qint32>(patched));
@@ -51,4 +52,5 @@ void patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source)
     frontEnd.setFixMeEnabled(false);
     frontEnd.setSaveEnabled(false);
     frontEnd.saveData().Clear();
+    return outcome;
 }

@@ -17,7 +17,7 @@ constexpr qint64 PageSize = 4096;
 } // namespace
 
 TFileSource::TFileSource(qint64 pieceSize)
-    : FPieceSize(std::max(pieceSize, MasterNameSize)), FBuffer(std::size_t(FPieceSize))
+    : FPieceSize(std::max(pieceSize, MarkerSize)), FBuffer(std::size_t(FPieceSize))
 {}
 
 void TFileSource::load(const QString &path)
@@ -60,12 +60,12 @@ qint64 TFileSource::findMarker(qint64 from)
 {
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end.
-    for (qint64 offset = std::max<qint64>(from, 0); offset + MasterNameSize <= size();
-         offset += FPieceSize - (MasterNameSize - 1)) {
+    for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
+         offset += FPieceSize - (MarkerSize - 1)) {
         readPiece(offset, std::min(FPieceSize, size() - offset));
-        const qint64 start = findMasterName(FBuffer.data(), FPieceLength, 0);
+        const qint64 start = ::findMarker(FBuffer.data(), FPieceLength, 0);
         if (start >= 0) {
-            keepRead(offset + start, FBuffer.data() + start, MasterNameSize);
+            keepRead(offset + start, FBuffer.data() + start, MarkerSize);
             return offset + start;
         }
         if (offset + FPieceLength >= size())
@@ -74,8 +74,8 @@ qint64 TFileSource::findMarker(qint64 from)
     return -1;
 }
 
-void TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
-                               TReplaceMode mode)
+TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
+                                      TReplaceMode mode)
 {
     FFile.checkUnchanged();
     FPieceLength = 0;
@@ -90,7 +90,12 @@ void TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
         FPieceLength = 0; // the buffer holds the patched byte
         FFile.checkUnchanged();
     };
-    saveFileAtomically(path, copy, mode);
+    const TLoadedFile loaded = FFile.loadedFile();
+    TSaveOptions options;
+    options.mode = mode;
+    options.newFileMode = loaded.mode & 0777;
+    options.loadedFile = loaded.identity;
+    return saveFileAtomically(path, copy, options);
 }
 
 void TFileSource::readPiece(qint64 offset, qint64 length)

@@ -33,8 +33,8 @@ public:
     void seek(qint64 offset, TSeekOrigin origin) override;
     qint32 read(void *buffer, qint32 count) override;
     qint64 findMarker(qint64 from) override;
-    void saveWithByte(qint64 address, quint8 byte, const QString &path,
-                      TReplaceMode mode) override;
+    TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+                             TReplaceMode mode) override;
 
 private:
     // Bytes that the locator took from the file, kept to compare with the copy.

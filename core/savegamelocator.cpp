@@ -53,6 +53,22 @@ private:
     std::array<unsigned char, 4> FScratch{};
 };
 
+// Sounds the question beep and shows text in a box titled "TNR Error"; true when it was closed
+// with OK.
+bool ShowError(TSavegameFrontEnd &frontEnd, const QString &text)
+{
+    frontEnd.messageBeep(MB_ICONQUESTION);
+    return frontEnd.showMessage(text, QStringLiteral("TNR Error"));
+}
+
+// Shows a failed load's status and its error box.
+TLoadOutcome reportFailure(TSavegameFrontEnd &frontEnd, TLoadOutcome outcome)
+{
+    frontEnd.setStatus(statusText(outcome));
+    ShowError(frontEnd, statusText(outcome));
+    return outcome;
+}
+
 bool TByteLocator::LocateByte()
 {
     // Every start from the position behind the signature up to the last one below FSaveSize is
@@ -110,13 +126,13 @@ quint32 TByteLocator::readScratch(qint32 count)
 
 } // namespace
 
-void locateSavegameByte(TSavegameFrontEnd &frontEnd)
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd)
 {
     TImageSource image(frontEnd.saveData());
-    locateSavegameByte(frontEnd, image);
+    return locateSavegameByte(frontEnd, image);
 }
 
-void locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData)
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData)
 {
     saveData.load(frontEnd.openPath());
     frontEnd.setSaveSize(qint32(saveData.size()));
@@ -128,26 +144,15 @@ void locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData)
     frontEnd.setFloatValue(0);
 
     char signature[SignatureSize + 1] = {};
-    if (saveData.read(signature, SignatureSize) < SignatureSize) {
-        frontEnd.setStatus(QStringLiteral("Could not read filetype"));
-        ShowError(frontEnd, QStringLiteral("Could not read filetype"));
-        return;
-    }
+    if (saveData.read(signature, SignatureSize) < SignatureSize)
+        return reportFailure(frontEnd, TLoadOutcome::CouldNotReadFiletype);
     signature[SignatureSize] = '\0';
     if (!isSignature(signature))
-        return;
+        return TLoadOutcome::NotASavegame;
 
-    if (TByteLocator(frontEnd, saveData).LocateByte()) {
-        frontEnd.setFixMeEnabled(true);
-        frontEnd.setStatus(QStringLiteral("Byte found"));
-    } else {
-        frontEnd.setStatus(QStringLiteral("Data not found"));
-        ShowError(frontEnd, QStringLiteral("Data not found"));
-    }
-}
-
-bool ShowError(TSavegameFrontEnd &frontEnd, const QString &text)
-{
-    frontEnd.messageBeep(MB_ICONQUESTION);
-    return frontEnd.showMessage(text, QStringLiteral("TNR Error"));
+    if (!TByteLocator(frontEnd, saveData).LocateByte())
+        return reportFailure(frontEnd, TLoadOutcome::DataNotFound);
+    frontEnd.setFixMeEnabled(true);
+    frontEnd.setStatus(statusText(TLoadOutcome::Found));
+    return TLoadOutcome::Found;
 }

@@ -4,13 +4,13 @@
 
 qint64 TImageSource::findMarker(qint64 from)
 {
-    return findMasterName(FImage.Memory(), FImage.Size(), from);
+    return ::findMarker(FImage.Memory(), FImage.Size(), from);
 }
 
-void TImageSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
-                                TReplaceMode mode)
+TSaveReport TImageSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
+                                       TReplaceMode mode)
 {
     FImage.Seek(address, TSeekOrigin::Beginning);
     FImage.Write(&byte, 1);
-    FImage.SaveToFile(path, mode);
+    return FImage.SaveToFile(path, mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/core/atomicsave.h"
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/replacemode.h"
 
@@ -33,10 +34,12 @@ public:
     virtual qint64 findMarker(qint64 from) = 0;
 
     // Saves the savegame with byte in place of the one at address, which lies inside it, to a
-    // new file at path (saveFileAtomically's guarantees and modes). Throws TFileWriteError,
-    // TFileExistsError, or, for a savegame that changed since the load, TFileReadError.
-    virtual void saveWithByte(qint64 address, quint8 byte, const QString &path,
-                              TReplaceMode mode) = 0;
+    // new file at path, as TMemoryStream::SaveToFile saves the image: saveFileAtomically's
+    // guarantees and modes, a new file with the savegame's permission bits, in place only over
+    // the file loaded. Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a
+    // savegame whose file changed since the load, TFileReadError.
+    virtual TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+                                     TReplaceMode mode) = 0;
 };
 
 // The window's source: the savegame image, loaded whole.
@@ -51,8 +54,8 @@ public:
     void seek(qint64 offset, TSeekOrigin origin) override { FImage.Seek(offset, origin); }
     qint32 read(void *buffer, qint32 count) override { return FImage.Read(buffer, count); }
     qint64 findMarker(qint64 from) override;
-    void saveWithByte(qint64 address, quint8 byte, const QString &path,
-                      TReplaceMode mode) override;
+    TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+                             TReplaceMode mode) override;
 
 private:
     TMemoryStream &FImage;

@@ -69,7 +69,7 @@ void TestFileSource::load(const TSavegameBuilder &save)
 {
     QVERIFY(save.writeTo(FOpenPath));
     FFrontEnd.open(FOpenPath);
-    FFrontEnd.saveText = FSavePath;
+    FFrontEnd.setSavePath(FSavePath);
     locateSavegameByte(FFrontEnd, FSource);
 }
 
@@ -92,10 +92,10 @@ void TestFileSource::findsTheMarkerAcrossPieces()
     const TSavegameBuilder save = markerAt(markerOffset);
     QCOMPARE(save.markerOffset(), markerOffset);
     load(save);
-    QCOMPARE(FFrontEnd.status, "Byte found");
-    QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
-    QCOMPARE(FFrontEnd.byte, 0x49);
-    QCOMPARE(quint32(FFrontEnd.four), 0x49000000u);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
+    QCOMPARE(qint64(FFrontEnd.address()), save.address());
+    QCOMPARE(FFrontEnd.byteValue(), 0x49);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), 0x49000000u);
 }
 
 void TestFileSource::copiesThroughTheBuffer_data()
@@ -118,7 +118,7 @@ void TestFileSource::copiesThroughTheBuffer()
     load(save);
     patchSavegame(FFrontEnd, FSource);
 
-    QCOMPARE(FFrontEnd.status, "Write success");
+    QCOMPARE(FFrontEnd.status(), "Write success");
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
     QCOMPARE(readFile(FOpenPath), save.bytes());
 }
@@ -178,9 +178,9 @@ void TestFileSource::changedSavegameIsNotCopied()
     }
     patchSavegame(FFrontEnd, FSource);
 
-    QCOMPARE(FFrontEnd.status, "Write failed");
-    QCOMPARE(FFrontEnd.writeError,
-             QDir::toNativeSeparators(FOpenPath) + " changed while it was read");
+    QCOMPARE(FFrontEnd.status(), "Write failed");
+    QCOMPARE(FFrontEnd.writeError(),
+             FOpenPath + " changed while it was read");
     QVERIFY(!QFileInfo::exists(FSavePath));
     const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "toolkit/core/filedescriptor.h"
+#include "toolkit/core/fileidentity.h"
 #include "toolkit/core/imagebuffer.h"
 
 // Qt
 #include <QString>
 #include <QtGlobal>
+// C++
+#include <functional>
 // POSIX
 #include <sys/stat.h>
 
@@ -13,29 +17,37 @@
 // nothing here can block on it. A file larger than maxSize bytes, also one that grows beyond
 // it while it is read, is refused as well.
 //
+// A file that changes while it is read is refused ("... changed while it was read"): one that
+// delivers other than the bytes it reported when it was opened, or whose size or modification
+// time differ afterwards. The system's own files (/proc, /sys) report no true size; they are
+// taken as they deliver.
+//
 // The buffer is a copy of the bytes read: what another program writes to the file later, or a
-// truncation, does not reach it. Throws TFileOpenError, TFileReadError or TOutOfMemoryError.
-TImageBuffer loadFile(const QString &path, qint64 maxSize);
+// truncation, does not reach it. Tells loaded, when given, which file it read. Throws
+// TFileOpenError, TFileReadError or TOutOfMemoryError.
+TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded = nullptr);
 
-// A regular file open for reading, with its status as fstat gave it right after the open.
-class TOpenedFile
+// A regular file open for reading, opened with loadFile's checks: only a regular file (a
+// symbolic link to one is fine) of at most maxSize bytes, and nothing that could block or act
+// on its own is opened. The status is fstat's right after the open. Throws TFileOpenError.
+class TRegularFile
 {
 public:
-    explicit TOpenedFile(int fd) : FFd(fd) {}
-    TOpenedFile(TOpenedFile &&other) noexcept;
-    TOpenedFile(const TOpenedFile &) = delete;
-    TOpenedFile &operator=(const TOpenedFile &) = delete;
-    ~TOpenedFile();
+    TRegularFile(const QString &path, qint64 maxSize);
 
-    int fd() const { return FFd; }
-
-    struct stat status{};
+    int fd() const { return FFile.fd(); }
+    const struct stat &status() const { return FStatus; }
 
 private:
-    int FFd;
+    TFileDescriptor FFile;
+    struct stat FStatus{};
 };
 
-// Opens the file at path for reading with the checks of loadFile: only a regular file (a
-// symbolic link to one is fine) of at most maxSize bytes, and nothing that could block or act
-// on its own is opened. Throws TFileOpenError.
-TOpenedFile openRegularFile(const QString &path, qint64 maxSize);
+// For tests only; production code never sets it.
+struct TLoadTestHooks
+{
+    // Runs once the file is open and its size taken, right before the first byte is read: a
+    // test can play another program that truncates the file or appends to it.
+    std::function<void()> beforeReading;
+};
+TLoadTestHooks &loadTestHooks();

@@ -1,13 +1,10 @@
 #include "toolkit/core/filereader.h"
 
 #include "toolkit/core/errors.h"
+#include "toolkit/core/nativename.h"
 
-// Qt
-#include <QDir>
-#include <QFile>
 // C++
 #include <cerrno>
-#include <utility>
 // POSIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +21,15 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 void TFileReader::open(const QString &path, qint64 maxSize)
 {
-    TOpenedFile file = openRegularFile(path, maxSize);
-    FFile.reset();
-    FFile.emplace(std::move(file));
+    auto file = std::make_unique<TRegularFile>(path, maxSize);
+    FFile = std::move(file);
     FPath = path;
+}
+
+TLoadedFile TFileReader::loadedFile() const
+{
+    const struct stat &status = FFile->status();
+    return TLoadedFile{{status.st_dev, status.st_ino}, status.st_mode};
 }
 
 void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
@@ -38,7 +40,7 @@ void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
             continue;
         if (delivered < 0)
             throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
-                                     .arg(QDir::toNativeSeparators(FPath), qt_error_string(errno)));
+                                     .arg(displayNativeName(FPath), qt_error_string(errno)));
         if (delivered == 0)
             throwChanged();
         buffer += delivered;
@@ -50,14 +52,14 @@ void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
 void TFileReader::checkUnchanged() const
 {
     struct stat now{};
-    if (fstat(FFile->fd(), &now) != 0 || !sameFile(now, FFile->status))
+    if (fstat(FFile->fd(), &now) != 0 || !sameFile(now, FFile->status()))
         throwChanged();
-    if (stat(QFile::encodeName(FPath).constData(), &now) != 0 || !sameFile(now, FFile->status))
+    if (stat(encodeNativeName(FPath).constData(), &now) != 0 || !sameFile(now, FFile->status()))
         throwChanged();
 }
 
 void TFileReader::throwChanged() const
 {
     throw TFileReadError(
-        QStringLiteral("%1 changed while it was read").arg(QDir::toNativeSeparators(FPath)));
+        QStringLiteral("%1 changed while it was read").arg(displayNativeName(FPath)));
 }

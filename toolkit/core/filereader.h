@@ -1,12 +1,13 @@
 #pragma once
 
+#include "toolkit/core/fileidentity.h"
 #include "toolkit/core/fileload.h"
 
 // Qt
 #include <QString>
 #include <QtGlobal>
 // C++
-#include <optional>
+#include <memory>
 
 // A regular file read in place, piece by piece, as it was when it was opened: its size then
 // decides where it ends, and a file that turns out to have changed since (fewer bytes than that
@@ -18,11 +19,12 @@ public:
     // Opens the file with loadFile's checks; on an error the reader holds what it held before.
     // Throws TFileOpenError.
     void open(const QString &path, qint64 maxSize);
-    void close() { FFile.reset(); }
-    bool isOpen() const { return FFile.has_value(); }
+    bool isOpen() const { return FFile != nullptr; }
 
     const QString &path() const { return FPath; }
-    qint64 size() const { return FFile ? qint64(FFile->status.st_size) : 0; }
+    qint64 size() const { return FFile ? qint64(FFile->status().st_size) : 0; }
+    // Which file was opened, for a save in place and the permission bits of a copy.
+    TLoadedFile loadedFile() const;
 
     // Reads the count bytes at offset, which lie inside size(), into buffer. Throws
     // TFileReadError when they cannot be read or the file ends before them.
@@ -36,6 +38,6 @@ public:
     [[noreturn]] void throwChanged() const;
 
 private:
-    std::optional<TOpenedFile> FFile;
+    std::unique_ptr<TRegularFile> FFile;
     QString FPath;
 };
