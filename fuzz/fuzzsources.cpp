@@ -1,7 +1,7 @@
 // Arbitrary bytes as a savegame file, located and patched once through the window's image and
 // once through the command line's file reader, whose pieces are made small enough that their
 // boundaries fall anywhere in the input. Aborts on any difference between the two: the error
-// raised, the status, the boxes, the displays, FixMe, the copy's bytes and what the patch shows.
+// raised, the outcomes, the status, the boxes, the displays, FixMe, the copy's bytes and what the patch shows.
 
 #include "core/bytepatcher.h"
 #include "core/filesource.h"
@@ -38,6 +38,8 @@ QByteArray readWhole(const QString &path)
 // What one run through a source showed, step by step.
 struct TRun
 {
+    int loadOutcome = -1; // -1: an error was raised
+    int patchOutcome = -1;
     QString locateError;
     QString patchError;
     QString status;
@@ -61,9 +63,10 @@ TRun runThrough(TSavegameSource *source, const QString &savePath, const QString 
                 const QString &preset)
 {
     TRun run;
-    TFuzzFrontEnd frontEnd(savePath, copyPath, preset);
+    TFuzzFrontEnd frontEnd({.openPath = savePath, .savePath = copyPath, .presetText = preset});
     try {
-        source ? locateSavegameByte(frontEnd, *source) : locateSavegameByte(frontEnd);
+        run.loadOutcome = int(source ? locateSavegameByte(frontEnd, *source)
+                                     : locateSavegameByte(frontEnd));
     } catch (const TError &error) {
         run.locateError = error.message();
     }
@@ -71,7 +74,8 @@ TRun runThrough(TSavegameSource *source, const QString &savePath, const QString 
     if (run.fixMeEnabled) {
         run.shown = showing(frontEnd);
         try {
-            source ? patchSavegame(frontEnd, *source) : patchSavegame(frontEnd);
+            run.patchOutcome =
+                int(source ? patchSavegame(frontEnd, *source) : patchSavegame(frontEnd));
         } catch (const TError &error) {
             run.patchError = error.message();
         }
@@ -111,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A source reused from an earlier input, as the command line reuses one for every file.
     const TRun reused = runThrough(&smallPieces, savePath, copyPath, preset);
     for (const TRun *other : {&reader, &reused}) {
+        fuzzCheck(other->loadOutcome == image.loadOutcome &&
+                      other->patchOutcome == image.patchOutcome,
+                  "both sources give the same outcomes");
         fuzzCheck(other->locateError == image.locateError, "both sources raise the same error");
         fuzzCheck(other->status == image.status, "both sources report the same status");
         fuzzCheck(other->messageCount == image.messageCount &&
