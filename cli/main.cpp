@@ -5,18 +5,38 @@
 
 // Qt
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
+// C++
+#include <clocale>
 
+namespace {
+
+// The arguments as QCoreApplication decodes them.
+QStringList decodedArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+// No QCoreApplication is made: the command line needs no event loop and no plugin, and making
+// one cost a tenth of a short run's start. What it would set up here is done directly: the
+// user's locale (the system's messages in the user's language), the program's name and version.
 int main(int argc, char *argv[])
 {
     const bool outputWasClosed = reserveStandardDescriptors();
     survivePastFileSizeLimit();
-    QCoreApplication app(argc, argv);
+    std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = runCommandLine(QCoreApplication::arguments(), out, err);
+    const int status = runCommandLine(decodedArguments(argc, argv), out, err);
     return finishReport(out, err, outputWasClosed, status);
 }
