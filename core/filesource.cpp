@@ -23,19 +23,39 @@ TFileSource::TFileSource(qint64 pieceSize)
 void TFileSource::load(const QString &path)
 {
     FFile.open(path, TMemoryStream::MaxSize);
+    FWholeSource.reset();
+    FWhole.Clear();
+    if (!FFile.reportsTrueSize()) {
+        FWhole.LoadFromFile(path);
+        FWholeSource.emplace(FWhole);
+    }
     FPieceOffset = 0;
     FPieceLength = 0;
     FPosition = 0;
     FRead.clear();
 }
 
+qint64 TFileSource::size() const
+{
+    return FWholeSource ? FWholeSource->size() : FFile.size();
+}
+
+qint64 TFileSource::position() const
+{
+    return FWholeSource ? FWholeSource->position() : FPosition;
+}
+
 void TFileSource::seek(qint64 offset, TSeekOrigin origin)
 {
+    if (FWholeSource)
+        return FWholeSource->seek(offset, origin);
     FPosition = (origin == TSeekOrigin::Beginning ? 0 : FPosition) + offset;
 }
 
 qint32 TFileSource::read(void *buffer, qint32 count)
 {
+    if (FWholeSource)
+        return FWholeSource->read(buffer, count);
     if (count <= 0 || FPosition < 0 || FPosition >= size())
         return 0;
     const qint64 delivered = std::min<qint64>(count, size() - FPosition);
@@ -58,6 +78,8 @@ qint32 TFileSource::read(void *buffer, qint32 count)
 
 qint64 TFileSource::findMarker(qint64 from)
 {
+    if (FWholeSource)
+        return FWholeSource->findMarker(from);
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end.
     for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
@@ -77,6 +99,8 @@ qint64 TFileSource::findMarker(qint64 from)
 TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
                                       TReplaceMode mode)
 {
+    if (FWholeSource)
+        return FWholeSource->saveWithByte(address, byte, path, mode);
     FFile.checkUnchanged();
     FPieceLength = 0;
     const auto copy = [&](const TCopyAppend &append) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 // C++
+#include <optional>
 #include <vector>
 
 // The command line's source: the savegame read in place, through one buffer that is reused for
@@ -28,8 +29,8 @@ public:
     explicit TFileSource(qint64 pieceSize = PieceSize);
 
     void load(const QString &path) override;
-    qint64 size() const override { return FFile.size(); }
-    qint64 position() const override { return FPosition; }
+    qint64 size() const override;
+    qint64 position() const override;
     void seek(qint64 offset, TSeekOrigin origin) override;
     qint32 read(void *buffer, qint32 count) override;
     qint64 findMarker(qint64 from) override;
@@ -47,6 +48,11 @@ private:
     void readPiece(qint64 offset, qint64 length);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
+
+    // A file without a true size (the system's own, in /proc) is read whole, as the image reads
+    // it, and taken from there.
+    TMemoryStream FWhole;
+    std::optional<TImageSource> FWholeSource;
 
     TFileReader FFile;
     const qint64 FPieceSize;

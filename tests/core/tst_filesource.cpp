@@ -44,6 +44,7 @@ private slots:
     void copiesThroughTheBuffer();
     void changedSavegameIsNotCopied_data();
     void changedSavegameIsNotCopied();
+    void systemFileIsReadAsItDelivers();
 
 private:
     // Writes the savegame and locates it through FSource as the command line does.
@@ -184,6 +185,14 @@ void TestFileSource::changedSavegameIsNotCopied()
     QVERIFY(!QFileInfo::exists(FSavePath));
     const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});
+}
+
+// /proc reports no size for what it makes as it is read: the reader takes what it delivers, as
+// the image does, and finds a text there, not an empty file.
+void TestFileSource::systemFileIsReadAsItDelivers()
+{
+    FFrontEnd.open(QStringLiteral("/proc/self/status"));
+    QCOMPARE(locateSavegameByte(FFrontEnd, FSource), TLoadOutcome::NotASavegame);
 }
 
 QTEST_GUILESS_MAIN(TestFileSource)

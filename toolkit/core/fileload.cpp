@@ -264,6 +264,11 @@ TRegularFile::TRegularFile(const QString &path, qint64 maxSize)
         throwTooLarge(path, maxSize);
 }
 
+bool TRegularFile::reportsTrueSize() const
+{
+    return ::reportsTrueSize(fd(), FStatus);
+}
+
 TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded)
 {
     const TRegularFile file(path, maxSize);

@@ -37,6 +37,9 @@ public:
 
     int fd() const { return FFile.fd(); }
     const struct stat &status() const { return FStatus; }
+    // False for the system's own files (/proc, /sys), which make their contents as they are
+    // read: their size says nothing about it.
+    bool reportsTrueSize() const;
 
 private:
     TFileDescriptor FFile;

@@ -23,6 +23,7 @@ public:
 
     const QString &path() const { return FPath; }
     qint64 size() const { return FFile ? qint64(FFile->status().st_size) : 0; }
+    bool reportsTrueSize() const { return FFile->reportsTrueSize(); }
     // Which file was opened, for a save in place and the permission bits of a copy.
     TLoadedFile loadedFile() const;
 
