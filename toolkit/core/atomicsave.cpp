@@ -337,26 +337,23 @@ private:
 
 void TCopyWriter::write(const char *data, qint64 size)
 {
-    const int fd = FFd;
-    const QString &path = FPath;
-    qint64 &offset = FOffset;
     while (size > 0) {
         const ssize_t written = made(TSaveCall::Write, [&] {
-            return ::write(fd, data, std::size_t(std::min(size, WritePiece)));
+            return ::write(FFd, data, std::size_t(std::min(size, WritePiece)));
         });
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot write file", path, errno);
+            fail("Cannot write file", FPath, errno);
         }
         // A write cut short (a full disk, the file-size limit) is tried again for the rest,
         // and that try reports the reason.
         if (written == 0)
-            fail("Cannot write file", path, ENOSPC);
+            fail("Cannot write file", FPath, ENOSPC);
         // The disk starts on each piece while the next is copied, so that the flush at the
         // end waits only for the last ones.
-        sync_file_range(fd, offset, written, SYNC_FILE_RANGE_WRITE);
-        offset += written;
+        sync_file_range(FFd, FOffset, written, SYNC_FILE_RANGE_WRITE);
+        FOffset += written;
         data += written;
         size -= written;
     }
