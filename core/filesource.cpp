@@ -17,7 +17,7 @@ constexpr qint64 PageSize = 4096;
 } // namespace
 
 TFileSource::TFileSource(qint64 pieceSize)
-    : FPieceSize(std::max(pieceSize, MarkerSize)), FBuffer(std::size_t(FPieceSize))
+    : FPieceSize(std::max(pieceSize, MarkerSize)), FBuffer(new char[std::size_t(FPieceSize)])
 {}
 
 void TFileSource::load(const QString &path)
@@ -68,7 +68,7 @@ qint32 TFileSource::read(void *buffer, qint32 count)
             readPiece(start, std::min(length, size() - start));
         }
         const qint64 part = std::min(delivered - done, FPieceOffset + FPieceLength - at);
-        std::memcpy(into + done, FBuffer.data() + (at - FPieceOffset), std::size_t(part));
+        std::memcpy(into + done, FBuffer.get() + (at - FPieceOffset), std::size_t(part));
         done += part;
     }
     keepRead(FPosition, into, delivered);
@@ -85,9 +85,9 @@ qint64 TFileSource::findMarker(qint64 from)
     for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
          offset += FPieceSize - (MarkerSize - 1)) {
         readPiece(offset, std::min(FPieceSize, size() - offset));
-        const qint64 start = ::findMarker(FBuffer.data(), FPieceLength, 0);
+        const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, 0);
         if (start >= 0) {
-            keepRead(offset + start, FBuffer.data() + start, MarkerSize);
+            keepRead(offset + start, FBuffer.get() + start, MarkerSize);
             return offset + start;
         }
         if (offset + FPieceLength >= size())
@@ -106,10 +106,10 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
     const auto copy = [&](const TCopyAppend &append) {
         for (qint64 offset = 0; offset < size(); offset += FPieceLength) {
             readPiece(offset, std::min(FPieceSize, size() - offset));
-            checkAgainstRead(offset, FBuffer.data(), FPieceLength);
+            checkAgainstRead(offset, FBuffer.get(), FPieceLength);
             if (address >= offset && address < offset + FPieceLength)
                 FBuffer[std::size_t(address - offset)] = char(byte);
-            append(FBuffer.data(), FPieceLength);
+            append(FBuffer.get(), FPieceLength);
         }
         FPieceLength = 0; // the buffer holds the patched byte
         FFile.checkUnchanged();
@@ -125,7 +125,7 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
 void TFileSource::readPiece(qint64 offset, qint64 length)
 {
     FPieceLength = 0;
-    FFile.readAt(offset, FBuffer.data(), length);
+    FFile.readAt(offset, FBuffer.get(), length);
     FPieceOffset = offset;
     FPieceLength = length;
 }

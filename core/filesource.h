@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 // C++
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,7 +57,8 @@ private:
 
     TFileReader FFile;
     const qint64 FPieceSize;
-    std::vector<char> FBuffer;
+    // Not filled ahead: a small savegame touches only the pages it reads into.
+    std::unique_ptr<char[]> FBuffer;
     qint64 FPieceOffset = 0; // what the buffer holds
     qint64 FPieceLength = 0;
     qint64 FPosition = 0;
