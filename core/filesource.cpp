@@ -1,6 +1,7 @@
 #include "core/filesource.h"
 
 #include "core/markersearch.h"
+#include "core/readahead.h"
 #include "toolkit/core/atomicsave.h"
 
 // C++
@@ -13,6 +14,10 @@ namespace {
 // together, and a page-aligned start keeps its step four bytes back inside.
 constexpr qint64 WalkPieceSize = qint64(16) << 10;
 constexpr qint64 PageSize = 4096;
+// A savegame's marker stands in its first pieces. Where it does not, and much is left, the rest
+// is read ahead in a thread of its own while the search goes on.
+constexpr qint64 PiecesBeforeReadAhead = 4;
+constexpr qint64 ReadAheadFrom = qint64(8) << 20;
 
 } // namespace
 
@@ -82,8 +87,12 @@ qint64 TFileSource::findMarker(qint64 from)
         return FWholeSource->findMarker(from);
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end.
-    for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
-         offset += FPieceSize - (MarkerSize - 1)) {
+    const qint64 overlap = MarkerSize - 1;
+    qint64 offset = std::max<qint64>(from, 0);
+    for (qint64 piece = 0; offset + MarkerSize <= size(); ++piece) {
+        if (piece == PiecesBeforeReadAhead && size() - offset >= ReadAheadFrom &&
+            TReadAhead::isWorthwhile())
+            return findMarkerReadingAhead(offset);
         readPiece(offset, std::min(FPieceSize, size() - offset));
         const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, 0);
         if (start >= 0) {
@@ -92,6 +101,25 @@ qint64 TFileSource::findMarker(qint64 from)
         }
         if (offset + FPieceLength >= size())
             break;
+        offset += FPieceLength - overlap;
+    }
+    return -1;
+}
+
+qint64 TFileSource::findMarkerReadingAhead(qint64 from)
+{
+    // The walk reads what it needs afresh.
+    FPieceLength = 0;
+    TReadAhead pieces(FFile, from, size(), MarkerSize - 1);
+    const char *data = nullptr;
+    qint64 offset = 0;
+    qint64 length = 0;
+    while (pieces.next(data, offset, length)) {
+        const qint64 start = ::findMarker(data, length, 0);
+        if (start >= 0) {
+            keepRead(offset + start, data + start, MarkerSize);
+            return offset + start;
+        }
     }
     return -1;
 }
