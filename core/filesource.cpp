@@ -1,7 +1,6 @@
 #include "core/filesource.h"
 
 #include "core/markersearch.h"
-#include "core/readahead.h"
 #include "toolkit/core/atomicsave.h"
 
 // C++
@@ -14,10 +13,6 @@ namespace {
 // together, and a page-aligned start keeps its step four bytes back inside.
 constexpr qint64 WalkPieceSize = qint64(16) << 10;
 constexpr qint64 PageSize = 4096;
-// A savegame's marker stands in its first pieces. Where it does not, and much is left, the rest
-// is read ahead in a thread of its own while the search goes on.
-constexpr qint64 PiecesBeforeReadAhead = 4;
-constexpr qint64 ReadAheadFrom = qint64(8) << 20;
 
 } // namespace
 
@@ -87,12 +82,8 @@ qint64 TFileSource::findMarker(qint64 from)
         return FWholeSource->findMarker(from);
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end.
-    const qint64 overlap = MarkerSize - 1;
-    qint64 offset = std::max<qint64>(from, 0);
-    for (qint64 piece = 0; offset + MarkerSize <= size(); ++piece) {
-        if (piece == PiecesBeforeReadAhead && size() - offset >= ReadAheadFrom &&
-            TReadAhead::isWorthwhile())
-            return findMarkerReadingAhead(offset);
+    for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
+         offset += FPieceSize - (MarkerSize - 1)) {
         readPiece(offset, std::min(FPieceSize, size() - offset));
         const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, 0);
         if (start >= 0) {
@@ -101,25 +92,6 @@ qint64 TFileSource::findMarker(qint64 from)
         }
         if (offset + FPieceLength >= size())
             break;
-        offset += FPieceLength - overlap;
-    }
-    return -1;
-}
-
-qint64 TFileSource::findMarkerReadingAhead(qint64 from)
-{
-    // The walk reads what it needs afresh.
-    FPieceLength = 0;
-    TReadAhead pieces(FFile, from, size(), MarkerSize - 1);
-    const char *data = nullptr;
-    qint64 offset = 0;
-    qint64 length = 0;
-    while (pieces.next(data, offset, length)) {
-        const qint64 start = ::findMarker(data, length, 0);
-        if (start >= 0) {
-            keepRead(offset + start, data + start, MarkerSize);
-            return offset + start;
-        }
     }
     return -1;
 }

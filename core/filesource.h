@@ -46,7 +46,6 @@ private:
         QByteArray bytes;
     };
 
-    qint64 findMarkerReadingAhead(qint64 from);
     void readPiece(qint64 offset, qint64 length);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
