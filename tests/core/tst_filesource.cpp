@@ -40,6 +40,7 @@ private slots:
 
     void findsTheMarkerAcrossPieces_data();
     void findsTheMarkerAcrossPieces();
+    void largeFileWithoutTheMarker();
     void copiesThroughTheBuffer_data();
     void copiesThroughTheBuffer();
     void changedSavegameIsNotCopied_data();
@@ -77,26 +78,39 @@ void TestFileSource::load(const TSavegameBuilder &save)
 void TestFileSource::findsTheMarkerAcrossPieces_data()
 {
     QTest::addColumn<qint64>("markerOffset");
+    QTest::addColumn<int>("trailing");
 
-    const qint64 end = TFileSource::PieceSize;
-    QTest::newRow("last whole marker in the first piece") << end - 12;
-    QTest::newRow("one letter in the next piece") << end - 11;
-    QTest::newRow("one letter in the first piece") << end - 1;
-    QTest::newRow("at the start of the second piece's own part") << end;
-    QTest::newRow("across the end of the second piece") << 2 * end - 11 - 6;
+    // The search starts behind the signature; each piece after the first begins the marker's
+    // length less one before the end of the one before.
+    const qint64 first = 12 + TFileSource::PieceSize;
+    const qint64 second = first - 11 + TFileSource::PieceSize;
+    QTest::newRow("last whole marker in the first piece") << first - 12 << 10;
+    QTest::newRow("one letter in the next piece") << first - 11 << 10;
+    QTest::newRow("one letter in the first piece") << first - 1 << 10;
+    QTest::newRow("across the end of the second piece") << second - 6 << 10;
+    QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
 }
 
 void TestFileSource::findsTheMarkerAcrossPieces()
 {
     QFETCH(qint64, markerOffset);
+    QFETCH(int, trailing);
 
-    const TSavegameBuilder save = markerAt(markerOffset);
+    const TSavegameBuilder save = markerAt(markerOffset, trailing);
     QCOMPARE(save.markerOffset(), markerOffset);
     load(save);
     QCOMPARE(FFrontEnd.status(), "Byte found");
     QCOMPARE(qint64(FFrontEnd.address()), save.address());
     QCOMPARE(FFrontEnd.byteValue(), 0x49);
     QCOMPARE(quint32(FFrontEnd.fourBytes()), 0x49000000u);
+}
+
+void TestFileSource::largeFileWithoutTheMarker()
+{
+    TSavegameBuilder save;
+    save.signature().filler(10 << 20);
+    load(save);
+    QCOMPARE(FFrontEnd.status(), "Data not found");
 }
 
 void TestFileSource::copiesThroughTheBuffer_data()
