@@ -25,7 +25,6 @@ SIGNATURE = b"TES4SAVEGAME"
 MARKER = b"OBLIVION.ESM"
 NEAR_MATCH = b"OBLIVION.ES"
 PIECE = 1 << 20
-MIB = 1 << 20
 USERS_FOLDER = 120
 FIXED_AT_ONCE = 48
 
@@ -113,6 +112,16 @@ def run(command, env=None, timeout=120, expected_code=0):
     if code != expected_code:
         raise RuntimeError("exit code %d: %s" % (code, " ".join(command[:4])))
     return elapsed, usage.ru_maxrss * 1024
+
+
+def own_peak(build, command, expected_code=0):
+    """A command's own peak memory in MiB, measured by bench/peakmemory."""
+    result = subprocess.run([os.path.join(build, "bench", "peakmemory")] + command,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, timeout=120)
+    if result.returncode != expected_code:
+        raise RuntimeError("exit code %d: %s" % (result.returncode, " ".join(command[:4])))
+    return int(result.stdout.split()[-1]) / 1024
 
 
 class Measure:
@@ -306,11 +315,11 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
             peak = run([tandrel, "inspect", paths["well1000"]])[1]
             memory.ours.append(peak / MB)
             memory.anchor.append((os.path.getsize(paths["well1000"]) + base) / MB)
-            inspect_memory.ours.append(run([tandrel, "inspect", paths["well500"]])[1] / MIB)
+            inspect_memory.ours.append(own_peak(build, [tandrel, "inspect", paths["well500"]]))
             inspect_memory.anchor.append(16)
             remove_output()
             fix_memory.ours.append(
-                run([tandrel, "fix", "--output", output, paths["well500"]])[1] / MIB)
+                own_peak(build, [tandrel, "fix", "--output", output, paths["well500"]]))
             fix_memory.anchor.append(16)
     finally:
         server.kill()
