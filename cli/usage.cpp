@@ -13,8 +13,12 @@ QString programName()
 
 int usageError(QTextStream &err, const QString &message)
 {
-    err << programName() << ": " << message << "\nTry '" << programName() << " --help'."
-        << Qt::endl;
+    return showUsageError(err, message, programName() + QStringLiteral(" --help"));
+}
+
+int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand)
+{
+    err << programName() << ": " << message << "\nTry '" << helpCommand << "'." << Qt::endl;
     return ExitUsageError;
 }
 
@@ -41,7 +45,7 @@ QCommandLineOption helpOption()
 
 QCommandLineOption versionOption()
 {
-    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
                               QStringLiteral("Shows the version."));
 }
 
