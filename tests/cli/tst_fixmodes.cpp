@@ -47,6 +47,10 @@ private slots:
     void succeedsOnARepeatRun_data();
     void succeedsOnARepeatRun();
     void writesAllCopiesIntoAnOutputFolder();
+    void summarisesABatchOnATerminal_data();
+    void summarisesABatchOnATerminal();
+    void dryRunDecidesAsFixWritingNothing_data();
+    void dryRunDecidesAsFixWritingNothing();
     void repairsInPlaceThroughTheAtomicSave();
     void keepsTheOriginalWhenTheInPlaceWriteFails();
     void jsonHasOneObjectPerFile();
@@ -178,6 +182,158 @@ void TestFixModes::writesAllCopiesIntoAnOutputFolder()
              QStringList({"TNR_one.ess", "TNR_two.ess"}));
     QCOMPARE(readFile(dir.filePath("out/TNR_two.ess")), patched(wellFormedSavegame(), 0x40));
     QCOMPARE(QDir(dir.filePath("saves")).entryList(QDir::Files), QStringList{"one.ess"});
+}
+
+void TestFixModes::summarisesABatchOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+
+    const QStringList all{"stuck.ess",   "stuck2.ess", "repaired.ess", "working.ess",
+                          "unknown.ess", "cut.ess",    "nomarker.ess", "missing.ess"};
+    QTest::newRow("every kind") << QStringList{"fix"} + all
+                                << "tandrel: missing.ess: cannot open: No such file or directory\n"
+                                   "8 savegames: 2 repaired, 1 already repaired, 1 already "
+                                   "working, 2 skipped, 1 not located, 1 failed\n";
+    QTest::newRow("dry run") << QStringList{"fix", "-n", "stuck.ess", "working.ess"}
+                             << "2 savegames: 1 to repair, 1 already working, 0 skipped, 0 not "
+                                "located\n";
+    QTest::newRow("one savegame: no summary") << QStringList{"fix", "stuck.ess"} << QString();
+}
+
+void TestFixModes::summarisesABatchOnATerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("stuck.ess"));
+    QVERIFY(dir.writeStuck("stuck2.ess"));
+    QVERIFY(dir.writeStuck("repaired.ess"));
+    QVERIFY(writeFile(dir.filePath("TNR_repaired.ess"), patched(wellFormedSavegame(), 0x40)));
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x44")));
+    QVERIFY(dir.write("unknown.ess", wellFormedSavegame("\x00\x00\x80\x3F")));
+    QVERIFY(dir.write("cut.ess", savegameCutBehindMarker()));
+    QVERIFY(dir.write("nomarker.ess", TSavegameBuilder().signature().filler(100)));
+
+    const TTandrelRun run = runTandrelOnTerminal(arguments, dir.path());
+    QCOMPARE(run.err, err);
+}
+
+void TestFixModes::dryRunDecidesAsFixWritingNothing_data()
+{
+    QTest::addColumn<QByteArray>("fourBytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("earlier"); // an earlier TNR_save.ess: "repair", other bytes or none
+    QTest::addColumn<QString>("report");  // an error goes to standard error
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray stuck("\x00\x00\x00\x49", 4);
+    const int address = int(wellFormedSavegame().address());
+    QTest::newRow("stuck") << stuck << QStringList() << QString()
+                           << QStringLiteral("save.ess: Would write TNR_save.ess; byte 40 at "
+                                             "address %1")
+                                  .arg(hex(address))
+                           << QJsonObject{{"status", "Would write"},
+                                          {"output", "TNR_save.ess"},
+                                          {"byte", 0x40},
+                                          {"address", address}}
+                           << 0;
+    QTest::newRow("short option, another preset")
+        << stuck << QStringList{"-p", "44"} << QString()
+        << QStringLiteral("save.ess: Would write TNR_save.ess; byte 44 at address %1")
+               .arg(hex(address))
+        << QJsonObject{{"status", "Would write"},
+                       {"output", "TNR_save.ess"},
+                       {"byte", 0x44},
+                       {"address", address}}
+        << 0;
+    QTest::newRow("working") << QByteArray("\x00\x00\x00\x44", 4) << QStringList() << QString()
+                             << "save.ess: Already working (byte 44)"
+                             << QJsonObject{{"status", "Already working"}, {"byte", 0x44}} << 0;
+    QTest::newRow("unknown") << QByteArray("\x00\x00\x80\x3F", 4) << QStringList() << QString()
+                             << "save.ess: Would skip (the byte 3F is unknown; use --all to "
+                                "patch it)"
+                             << QJsonObject{{"status", "Would skip"},
+                                            {"reason",
+                                             "the byte 3F is unknown; use --all to patch it"},
+                                            {"byte", 0x3F}}
+                             << 1;
+    QTest::newRow("already repaired")
+        << stuck << QStringList() << "repair"
+        << "save.ess: Already repaired (TNR_save.ess)"
+        << QJsonObject{{"status", "Already repaired"}, {"output", "TNR_save.ess"}} << 0;
+    QTest::newRow("a copy that differs")
+        << stuck << QStringList() << "other"
+        << "save.ess: Would skip (TNR_save.ess exists and differs; use --force to replace it)"
+        << QJsonObject{{"status", "Would skip"},
+                       {"output", "TNR_save.ess"},
+                       {"reason", "TNR_save.ess exists and differs; use --force to replace it"}}
+        << 1;
+    QTest::newRow("a copy that differs, forced")
+        << stuck << QStringList{"-f"} << "other"
+        << QStringLiteral("save.ess: Would write TNR_save.ess; byte 40 at address %1")
+               .arg(hex(address))
+        << QJsonObject{{"status", "Would write"},
+                       {"output", "TNR_save.ess"},
+                       {"byte", 0x40},
+                       {"address", address}}
+        << 0;
+    QTest::newRow("a missing output folder")
+        << stuck << QStringList{"-o", "missing/out.ess"} << QString()
+        << "tandrel: save.ess: Would fail (the folder missing does not exist)"
+        << QJsonObject{{"status", "Would fail"},
+                       {"output", "missing/out.ess"},
+                       {"reason", "the folder missing does not exist"}}
+        << 1;
+}
+
+void TestFixModes::dryRunDecidesAsFixWritingNothing()
+{
+    QFETCH(QByteArray, fourBytes);
+    QFETCH(QStringList, options);
+    QFETCH(QString, earlier);
+    QFETCH(QString, report);
+    QFETCH(QJsonObject, json);
+    QFETCH(int, exitCode);
+
+    TSavegameFolder dir;
+    const TSavegameBuilder save = wellFormedSavegame(fourBytes);
+    QVERIFY(dir.write("save.ess", save));
+    const QString copy = dir.filePath("TNR_save.ess");
+    if (earlier == QLatin1String("repair"))
+        QVERIFY(writeFile(copy, patched(save, 0x40)));
+    else if (!earlier.isEmpty())
+        QVERIFY(writeFile(copy, "an earlier copy"));
+    const QStringList entries = dir.entries();
+    const QByteArray copyBefore = earlier.isEmpty() ? QByteArray() : readFile(copy);
+
+    const TTandrelRun run =
+        runTandrel(QStringList{"fix", "-n"} + options + QStringList{"save.ess"}, dir.path());
+    const bool error = report.startsWith(QLatin1String("tandrel: "));
+    QCOMPARE(error ? run.errLines() : run.outLines(), QStringList{report});
+    QVERIFY(error ? run.out.isEmpty() : run.err.isEmpty());
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(dir.entries(), entries);
+    if (!earlier.isEmpty())
+        QCOMPARE(readFile(copy), copyBefore);
+    QCOMPARE(readFile(dir.filePath("save.ess")), save.bytes());
+
+    // The same keys as the real run's, and the dry run said.
+    QJsonObject expected = json;
+    expected.insert("file", "save.ess");
+    expected.insert("dry_run", true);
+    const TTandrelRun jsonRun = runTandrel(
+        QStringList{"fix", "--dry-run", "--json"} + options + QStringList{"save.ess"}, dir.path());
+    QCOMPARE(jsonObjects(jsonRun), QList<QJsonObject>{expected});
+    QCOMPARE(jsonRun.exitCode, exitCode);
+    QCOMPARE(dir.entries(), entries);
+
+    // The real run agrees on the exit status.
+    QCOMPARE(
+        runTandrel(QStringList{"fix"} + options + QStringList{"save.ess"}, dir.path()).exitCode,
+        exitCode);
 }
 
 void TestFixModes::repairsInPlaceThroughTheAtomicSave()
