@@ -18,7 +18,7 @@ int showUsageError(QTextStream &err, const QString &message, const QString &help
 // Writes a help text to out. Returns ExitSuccess.
 int showHelp(QTextStream &out, const QString &text);
 
-// Writes "tandrel VERSION" to out. Returns ExitSuccess.
+// Writes "tandrel VERSION" and the copyright and licence lines to out. Returns ExitSuccess.
 int showVersion(QTextStream &out);
 
 // -h, --help and -v, -V, --version, which the program and every command take.
