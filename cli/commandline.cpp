@@ -4,6 +4,7 @@
 #include "cli/fixcommand.h"
 #include "cli/inspectarguments.h"
 #include "cli/inspectcommand.h"
+#include "cli/standardoutput.h"
 #include "cli/usage.h"
 
 // Qt
@@ -72,6 +73,7 @@ int fixCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     TFixArguments fix;
     if (const auto ended = fix.parse(arguments, out, err))
         return *ended;
+    surviveLostReader();
     return runFix(fix.files(), fix.options(), out, err);
 }
 

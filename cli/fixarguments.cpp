@@ -39,7 +39,7 @@ TFixArguments::TFixArguments()
       FInPlace(QStringLiteral("in-place"),
                QStringLiteral("Repairs each savegame in place (not with --output).")),
       FForce(QStringLiteral("force"), QStringLiteral("Replaces an output file that exists.")),
-      FJson(QStringLiteral("json"), QStringLiteral("Writes one JSON object per line."))
+      FJson(jsonOption())
 {
     FParser.addOptions({FAll, FPreset, FOutput, FInPlace, FForce, FJson});
 }

@@ -5,9 +5,9 @@
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
 #include "cli/savegameload.h"
-#include "cli/verdict.h"
-#include "cli/takenoutput.h"
+#include "toolkit/core/takenoutput.h"
 #include "core/bytepatcher.h"
+#include "core/displays.h"
 #include "core/outputpath.h"
 
 // Qt
@@ -17,8 +17,6 @@
 #include <optional>
 
 namespace {
-
-const QString writeSuccess = QStringLiteral("Write success");
 
 QString outputPathFor(const QString &file, const TFixOptions &options)
 {
@@ -32,12 +30,12 @@ std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &option
 {
     if (options.patchAll)
         return std::nullopt;
-    switch (verdictOf(byte)) {
-    case TVerdict::Stuck:
+    switch (Displays::verdictOf(byte)) {
+    case Displays::TVerdict::Stuck:
         return std::nullopt;
-    case TVerdict::Working:
+    case Displays::TVerdict::Working:
         return TFixOutcome::AlreadyWorking;
-    case TVerdict::Unknown:
+    case Displays::TVerdict::Unknown:
         break;
     }
     return TFixOutcome::UnknownByte;
@@ -61,11 +59,12 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     TFixResult result;
     result.file = file;
     const QString outputPath = outputPathFor(file, options);
-    TCliFrontEnd frontEnd(file, outputPath, options.presetText);
-    const TLoadOutcome outcome = loadAndClassify(frontEnd);
-    if (!outcome.located) {
-        result.outcome = outcome.readError ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
-        result.loadText = outcome.text;
+    TCliFrontEnd frontEnd(
+        {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
+    const TSavegameLoad load = loadAndClassify(frontEnd);
+    if (!load.located()) {
+        result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
+        result.loadText = load.text();
         return result;
     }
     if (const auto skipped = verdictOutcome(frontEnd.byteValue(), options)) {
@@ -83,14 +82,14 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     frontEnd.setReplaceMode(options.replaceExisting || options.inPlace
                                 ? TReplaceMode::ReplaceExisting
                                 : TReplaceMode::KeepExisting);
-    patchSavegame(frontEnd);
+    const TPatchOutcome patched = patchSavegame(frontEnd);
     // Taken while the copy was written: dropped as if it had been taken before.
     if (frontEnd.outputExisted()) {
         result.outcome = TFixOutcome::OutputExists;
         return result;
     }
     result.outcome =
-        frontEnd.status() == writeSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
+        patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();
     result.fourBytes = frontEnd.fourBytes();
     result.fourBytesText = frontEnd.fourBytesText();

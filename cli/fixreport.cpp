@@ -3,6 +3,7 @@
 #include "cli/fixresult.h"
 #include "cli/reportjson.h"
 #include "core/displays.h"
+#include "core/outcomes.h"
 
 // Qt
 #include <QDir>
@@ -30,11 +31,11 @@ QString statusText(const TFixResult &result)
     case TFixOutcome::OutputIsFolder:
         return QStringLiteral("Skipped");
     case TFixOutcome::Written:
-        return QStringLiteral("Write success");
+        return statusText(TPatchOutcome::WriteSuccess);
     case TFixOutcome::WriteFailed:
         break;
     }
-    return QStringLiteral("Write failed");
+    return statusText(TPatchOutcome::WriteFailed);
 }
 
 // Why nothing was written, where a savegame was skipped or its write failed.

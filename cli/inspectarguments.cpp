@@ -3,7 +3,7 @@
 TInspectArguments::TInspectArguments()
     : FParser(QStringLiteral("inspect"),
               QStringLiteral("Reports the located byte of each savegame.")),
-      FJson(QStringLiteral("json"), QStringLiteral("Writes one JSON object per line."))
+      FJson(jsonOption())
 {
     FParser.addOptions({FJson});
 }

@@ -7,21 +7,28 @@
 // C++
 #include <exception>
 
-TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd)
+QString TSavegameLoad::text() const
 {
+    if (isReadError())
+        return readError;
+    if (outcome == TLoadOutcome::NotASavegame)
+        return QStringLiteral("Not a savegame");
+    return statusText(outcome);
+}
+
+TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd)
+{
+    TSavegameLoad load;
     try {
-        locateSavegameByte(frontEnd);
+        load.outcome = locateSavegameByte(frontEnd);
     } catch (const TFileOpenError &error) {
         // The window shows the message alone; here the system's reason comes with it.
-        if (error.reason().isEmpty())
-            return {error.message(), false, true};
-        return {error.message() + QStringLiteral(": ") + error.reason(), false, true};
+        load.readError = error.reason().isEmpty()
+                             ? error.message()
+                             : error.message() + QStringLiteral(": ") + error.reason();
     } catch (const std::exception &error) {
         // Memory exhausted while the file was read, for one: that file fails, the rest go on.
-        return {errorText(error), false, true};
+        load.readError = errorText(error);
     }
-    // The locator reports nothing for a file without the signature.
-    if (frontEnd.status().isEmpty())
-        return {QStringLiteral("Not a savegame"), false};
-    return {frontEnd.status(), frontEnd.isFixMeEnabled()};
+    return load;
 }

@@ -1,6 +1,7 @@
 #include "cli/usage.h"
 
 #include "cli/exitcode.h"
+#include "tandrel/version.h"
 
 // Qt
 #include <QCoreApplication>
@@ -29,7 +30,8 @@ int showHelp(QTextStream &out, const QString &text)
 
 int showVersion(QTextStream &out)
 {
-    out << programName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+    out << programName() << ' ' << QCoreApplication::applicationVersion() << '\n'
+        << TANDREL_VERSION_NOTICE << Qt::flush;
     return ExitSuccess;
 }
 

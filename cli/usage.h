@@ -15,7 +15,7 @@ int usageError(QTextStream &err, const QString &message);
 // Writes a help text to out. Returns ExitSuccess.
 int showHelp(QTextStream &out, const QString &text);
 
-// Writes "tandrel VERSION" to out. Returns ExitSuccess.
+// Writes "tandrel VERSION" and the copyright and licence lines to out. Returns ExitSuccess.
 int showVersion(QTextStream &out);
 
 // -h, --help and -v, --version, which the program and every command take.

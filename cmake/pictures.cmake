@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tandrel_add_pictures(TARGET SET)
 # Draws a set of the program's pictures with tools/make_pictures.py into C++ in the build tree
 # and compiles them into TARGET, whose sources include them as "<SET>pictures.h".

@@ -28,6 +28,8 @@ TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils m
     adwaita-qt6 qt6ct qt6-translations-l10n)
 # What CPack needs for the Debian package: dpkg-shlibdeps, and file to find the programs.
 TANDREL_PACKAGE_PACKAGES=(dpkg-dev file)
+# What tools/check-package.sh adds: the clones it builds from, and Debian's package checker.
+TANDREL_CHECK_PACKAGE_PACKAGES=(git lintian)
 # What the README's screenshot is taken with: a virtual display and a window grabber.
 TANDREL_SCREENSHOT_PACKAGES=(xvfb x11-utils imagemagick)
 # clang with its libFuzzer and sanitizer runtimes, for fuzz/run and the test command's fuzz step.

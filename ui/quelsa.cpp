@@ -6,17 +6,20 @@
 #include "core/displays.h"
 #include "core/outputpath.h"
 #include "core/savegamelocator.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/applicationfont.h"
 #include "toolkit/widgets/bitbtn.h"
+#include "toolkit/widgets/exactname.h"
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
 #include "toolkit/widgets/overridecursor.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
+#include "ui/existingcopy.h"
 #include "ui/linefit.h"
 #include "ui/mainicon.h"
 #include "windowpictures.h"
@@ -220,65 +223,83 @@ void TMain::createStatusRow()
 
 namespace {
 
-TSpinHex *createHexDisplay(QWidget *parent, const QString &name, const QString &spokenName)
+// What sets one hexadecimal edit of the value row apart from the others. All stand in one row,
+// 122 pixels down and 22 high.
+struct THexDisplayRow
 {
-    auto *display = new TSpinHex(parent);
-    display->setObjectName(name);
-    display->setAccessibleName(spokenName);
-    display->setReadOnly(true);
-    display->setTabStop(false);
-    return display;
-}
+    TSpinHex *TMain::*field;
+    const char *name;
+    const char *spokenName;
+    Displays::THexRange range;
+    int maxLength; // 0: any length
+    qint32 startValue;
+    // Only the preset is the user's to change; the others are read-only displays without a tab
+    // stop.
+    bool userEdits;
+    int left;
+    int width;
+};
+
+constexpr int valueRowTop = 122;
+constexpr int valueRowHeight = 22;
 
 } // namespace
 
 void TMain::createValueRow()
 {
+    // In the order in which the controls are made; equal bounds of the four bytes mean no
+    // range: any 32-bit pattern is shown and read back unchanged.
+    static const THexDisplayRow hexDisplays[] = {
+        {&TMain::heByte, "heByte", QT_TR_NOOP("Byte"), Displays::ByteRange, Displays::ByteMaxLength,
+         0, false, 224, 41},
+        {&TMain::he4Bytes, "he4Bytes", QT_TR_NOOP("4 Bytes"), Displays::FourBytesRange, 0, 0, false,
+         272, 89},
+        {&TMain::heAddress, "heAddress", QT_TR_NOOP("Address"), Displays::AddressRange,
+         Displays::AddressMaxLength, 0, false, 136, 81},
+        {&TMain::hePreset, "hePreset", QT_TR_NOOP("Preset"), Displays::PresetRange,
+         Displays::PresetMaxLength, Displays::DefaultPreset, true, 88, 41},
+    };
+    // The float display is made between the four bytes and the address.
+    constexpr std::size_t floatDisplayPosition = 2;
+
     const QFont numbers = displayFont(font());
+    for (std::size_t i = 0; i < std::size(hexDisplays); ++i) {
+        if (i == floatDisplayPosition)
+            createFloatDisplay(numbers);
+        const THexDisplayRow &row = hexDisplays[i];
+        auto *display = new TSpinHex(this);
+        display->setObjectName(QLatin1String(row.name));
+        display->setAccessibleName(tr(row.spokenName));
+        if (!row.userEdits) {
+            display->setReadOnly(true);
+            display->setTabStop(false);
+        }
+        display->setMaxLength(row.maxLength);
+        display->setMaxValue(row.range.max);
+        display->setMinValue(row.range.min);
+        display->setValue(row.startValue);
+        display->setFont(numbers);
+        place(display, row.left, valueRowTop, row.width, valueRowHeight);
+        this->*row.field = display;
+    }
+}
 
-    heByte = createHexDisplay(this, QStringLiteral("heByte"), tr("Byte"));
-    heByte->setMaxLength(Displays::ByteMaxLength);
-    heByte->setMaxValue(Displays::ByteRange.max);
-    heByte->setMinValue(Displays::ByteRange.min);
-    heByte->setValue(0);
-    heByte->setFont(numbers);
-    place(heByte, 224, 122, 41, 22);
-
-    // Equal bounds: any 32-bit pattern is shown and read back unchanged.
-    he4Bytes = createHexDisplay(this, QStringLiteral("he4Bytes"), tr("4 Bytes"));
-    he4Bytes->setMaxValue(Displays::FourBytesRange.max);
-    he4Bytes->setMinValue(Displays::FourBytesRange.min);
-    he4Bytes->setValue(0);
-    he4Bytes->setFont(numbers);
-    place(he4Bytes, 272, 122, 89, 22);
-
+void TMain::createFloatDisplay(const QFont &numbers)
+{
     feBytes = new TFloatEdit(this);
     feBytes->setObjectName(QStringLiteral("feBytes"));
     feBytes->setAccessibleName(tr("Float"));
     feBytes->setReadOnly(true);
     feBytes->setTabStop(false);
-    feBytes->setPrecision(Displays::FloatPrecision);
-    feBytes->setVSN(Displays::FloatVsn);
+    // The precision sets VSN as well, so VSN comes after it.
+    feBytes->setFormat(Displays::FloatDisplay.format);
+    feBytes->setPrecision(Displays::FloatDisplay.precision);
+    feBytes->setDigits(Displays::FloatDisplay.digits);
+    feBytes->setVSN(Displays::FloatDisplay.vsn);
+    feBytes->setMinValue(Displays::FloatDisplay.min);
+    feBytes->setMaxValue(Displays::FloatDisplay.max);
     feBytes->setFont(numbers);
-    place(feBytes, 368, 122, 105, 22);
-
-    heAddress = createHexDisplay(this, QStringLiteral("heAddress"), tr("Address"));
-    heAddress->setMaxLength(Displays::AddressMaxLength);
-    heAddress->setMaxValue(Displays::AddressRange.max);
-    heAddress->setMinValue(Displays::AddressRange.min);
-    heAddress->setValue(0);
-    heAddress->setFont(numbers);
-    place(heAddress, 136, 122, 81, 22);
-
-    hePreset = new TSpinHex(this);
-    hePreset->setObjectName(QStringLiteral("hePreset"));
-    hePreset->setAccessibleName(tr("Preset"));
-    hePreset->setMaxLength(Displays::PresetMaxLength);
-    hePreset->setMaxValue(Displays::PresetRange.max);
-    hePreset->setMinValue(Displays::PresetRange.min);
-    hePreset->setValue(Displays::DefaultPreset);
-    hePreset->setFont(numbers);
-    place(hePreset, 88, 122, 41, 22);
+    place(feBytes, 368, valueRowTop, 105, valueRowHeight);
 }
 
 void TMain::createLabels()
@@ -358,9 +379,13 @@ std::optional<QString> droppedFile(const QMimeData *data)
     if (!data || !data->hasUrls() || data->urls().size() != 1)
         return std::nullopt;
     const QUrl url = data->urls().constFirst();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+    if (!url.isLocalFile())
         return std::nullopt;
-    return url.toLocalFile();
+    const QString path = url.toLocalFile();
+    // A name that cannot be kept exactly is taken, so that the load says why it refuses it.
+    if (isNameKeptExactly(path) && !QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
 }
 
 // The window only reads a dropped file, so it takes a drop as a copy (or a link) and never as
@@ -411,11 +436,7 @@ void TMain::FormCreate(QObject *)
     const QString &argument = FArguments.at(1);
     if (!QFileInfo(argument).isFile())
         return;
-    FSaveFolder = ExtractFilePath(argument);
-    ebOpen->setText(argument);
-    ebSave->setText(defaultOutputPath(argument));
-    SaveButton->setEnabled(true);
-    LoadSavegame();
+    openFile(argument);
 }
 
 void TMain::FormDestroy(QObject *)
@@ -429,13 +450,13 @@ void TMain::OpenButtonClick(QObject *)
     OpenDialog->setFileName(QString());
     if (!OpenDialog->Execute())
         return;
-    openChosenFile(OpenDialog->FileName());
+    openFile(OpenDialog->FileName());
 }
 
 void TMain::FormDropFile(QObject *, const QString &path)
 {
     clearForOpen();
-    openChosenFile(path);
+    openFile(path);
 }
 
 void TMain::clearForOpen()
@@ -446,12 +467,20 @@ void TMain::clearForOpen()
     ebStatus->clear();
 }
 
-void TMain::openChosenFile(const QString &chosen)
+void TMain::openFile(const QString &path)
 {
-    FSaveFolder = ExtractFilePath(chosen);
-    const QString name = ExtractFileName(chosen);
-    ebOpen->setText(FSaveFolder + name);
-    ebSave->setText(defaultOutputPath(FSaveFolder + name));
+    // Dropped names and arguments come as text too; the dialogs have refused such a name.
+    if (!isNameKeptExactly(path))
+        throw TError(tr("Cannot open file %1: its name is not valid UTF-8 text, so it would name "
+                        "another file. Rename the file and open it again")
+                         .arg(path));
+    FSaveFolder = ExtractFilePath(path);
+    // The folder part and the name part give the path back unchanged; a relative path stays
+    // relative.
+    const QString shown = FSaveFolder + ExtractFileName(path);
+    ebOpen->setText(shown);
+    ebSave->setText(defaultOutputPath(shown));
+    FReplaceConfirmed.clear();
     SaveButton->setEnabled(true);
     LoadSavegame();
 }
@@ -459,8 +488,12 @@ void TMain::openChosenFile(const QString &chosen)
 void TMain::SaveButtonClick(QObject *)
 {
     SaveDialog->setFileName(ebSave->text());
-    if (SaveDialog->Execute())
-        ebSave->setText(SaveDialog->FileName());
+    if (!SaveDialog->Execute())
+        return;
+    const QString chosen = SaveDialog->FileName();
+    ebSave->setText(chosen);
+    // The dialog asks before it returns a file that exists.
+    FReplaceConfirmed = QFileInfo::exists(chosen) ? chosen : QString();
 }
 
 void TMain::CloseButtonClick(QObject *)
@@ -471,7 +504,33 @@ void TMain::CloseButtonClick(QObject *)
 void TMain::FixMeButtonClick(QObject *)
 {
     const TOverrideCursor wait(Qt::WaitCursor);
+    if (!mayWriteOutput()) {
+        ebStatus->setText(tr("Write cancelled"));
+        return;
+    }
     patchSavegame(*this);
+}
+
+bool TMain::mayWriteOutput()
+{
+    const QString output = ebSave->text();
+    const qint32 address = heAddress->Value();
+    // The patcher refuses an address outside the image by itself; and a replace that the user
+    // confirmed in the Save dialog is not asked again.
+    if (address < 0 || address >= FSaveData->Size() || output == FReplaceConfirmed)
+        return true;
+    // The byte as the patcher writes it: the preset, shown in the byte's display.
+    const auto byte = quint8(Displays::hexValue(
+        Displays::hexText(hePreset->Value(), Displays::ByteRange), Displays::ByteRange));
+    if (compareExistingCopy(output, *FSaveData, address, byte) != TExistingCopy::Different)
+        return true;
+
+    // A copy repaired earlier may have been played on since: its progress is not replaced
+    // without a word.
+    const TOverrideCursor arrow(Qt::ArrowCursor);
+    return MessageBox(tr("%1 exists and differs from this repair. Replace it?")
+                          .arg(ExtractFileName(output)),
+                      TApplication::Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMain::LoadSavegame()

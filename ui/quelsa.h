@@ -50,10 +50,14 @@ private:
     void FixMeButtonClick(QObject *Sender);
     void FormDropFile(QObject *Sender, const QString &path);
     void LoadSavegame();
+    // Whether FixMe may write its copy: asks first where the output holds other bytes.
+    bool mayWriteOutput();
 
-    // Open's steps before its dialog and after it is confirmed, shared with a dropped file.
+    // Open's steps before its dialog, shared with a dropped file.
     void clearForOpen();
-    void openChosenFile(const QString &chosen);
+    // The load of a chosen, dropped or start-up file: both paths shown, Save enabled, then
+    // LoadSavegame.
+    void openFile(const QString &path);
 
     void createForm(const QFont &font);
     // The close button first: it is the first control of the window, where the focus starts.
@@ -62,6 +66,7 @@ private:
     void createCommandButtons();
     void createStatusRow();
     void createValueRow();
+    void createFloatDisplay(const QFont &numbers);
     void createLabels();
     void createDialogs();
     void setTabOrders();
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<TMemoryStream> FSaveData;
     qint32 FSaveSize = 0;
     QString FSaveFolder;
+    // The output path whose replacing the user confirmed in the Save dialog, if any.
+    QString FReplaceConfirmed;
 
     QStringList FArguments;
     // Positions and sizes are laid out for a font whose text is 13 pixels high.

@@ -1,3 +1,4 @@
+#include "tandrel/names.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/widgets/application.h"
@@ -34,7 +35,7 @@ bool answeredOption(int argc, char *argv[])
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("TNR " TANDREL_VERSION "\n", stdout);
+        std::fputs("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE, stdout);
         return true;
     }
     return false;

@@ -1,10 +1,10 @@
 #include "tandrel/version.h"
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 
 // Qt
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestCommandLine : public QObject
@@ -48,8 +48,8 @@ void TestCommandLine::refusesAWrongCommandLine()
 {
     QFETCH(QStringList, arguments);
 
-    QTemporaryDir dir;
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("save.ess")));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
 
     const TTandrelRun run = runTandrel(arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
@@ -140,8 +140,8 @@ void TestCommandLine::suggestsDoubleDashForANameThatLooksLikeAFile()
     QFETCH(QStringList, arguments);
     QFETCH(bool, hinted);
 
-    QTemporaryDir dir;
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("-dash")));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("-dash"));
 
     const TTandrelRun run = runTandrel(arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
@@ -155,8 +155,8 @@ void TestCommandLine::suggestsDoubleDashForANameThatLooksLikeAFile()
 
 void TestCommandLine::takesANameAfterDoubleDashAsFile()
 {
-    QTemporaryDir dir;
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("--force")));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("--force"));
 
     const TTandrelRun run = runTandrel({"fix", "--", "--force"}, dir.path());
     QVERIFY2(run.out.startsWith(QLatin1String("--force: Write success; saved as TNR_--force;")),

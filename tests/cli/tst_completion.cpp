@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 
 // Qt
@@ -5,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -150,7 +150,7 @@ void TestCompletion::offersSavegamesAndFolders()
     QFETCH(QStringList, words);
     QFETCH(QStringList, offered);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     for (const char *name : {"a.ess", "Save 3.ess", "b.ESS", "notes.txt", "-dash.ess"}) {
         QFile file(dir.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));

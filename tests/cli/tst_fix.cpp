@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
@@ -5,19 +6,7 @@
 // Qt
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QStringList filesIn(const QTemporaryDir &dir)
-{
-    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-} // namespace
 
 class TestFix : public QObject
 {
@@ -44,7 +33,7 @@ private slots:
 
 void TestFix::writesTheRepairedCopyBesideTheSavegame()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
@@ -80,9 +69,9 @@ void TestFix::proposesTheOutputNameBesideTheSavegame()
     QFETCH(QString, savegame);
     QFETCH(QString, copy);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("saves/old")));
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath(savegame)));
+    QVERIFY(dir.writeStuck(savegame));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), savegame}, dir.path());
     QVERIFY2(run.out.startsWith(savegame + QStringLiteral(": Write success; saved as ") + copy +
@@ -94,7 +83,7 @@ void TestFix::proposesTheOutputNameBesideTheSavegame()
 void TestFix::takesThePresetAsHexadecimalByte_data()
 {
     QTest::addColumn<QString>("preset");
-    QTest::addColumn<int>("written"); // -1: refused as a usage error
+    QTest::addColumn<int>("written");  // -1: refused as a usage error
     QTest::addColumn<QString>("note"); // on standard error
 
     QTest::newRow("lowest") << "00" << 0x00 << "";
@@ -120,7 +109,7 @@ void TestFix::takesThePresetAsHexadecimalByte()
     QFETCH(int, written);
     QFETCH(QString, note);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
@@ -161,7 +150,7 @@ void TestFix::reportsThePatchedValues()
     QFETCH(QString, preset);
     QFETCH(QString, values);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
     TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x00");
@@ -179,7 +168,7 @@ void TestFix::reportsThePatchedValues()
 
 void TestFix::replacesAnExistingCopyOnlyWhenForced()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
@@ -201,7 +190,7 @@ void TestFix::replacesAnExistingCopyOnlyWhenForced()
 
 void TestFix::writesToTheGivenOutputForOneFileOnly()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString second = dir.filePath(QStringLiteral("second.ess"));
     const QString output = dir.filePath(QStringLiteral("repaired.ess"));
@@ -214,18 +203,18 @@ void TestFix::writesToTheGivenOutputForOneFileOnly()
     QCOMPARE(refused.exitCode, 2);
     QVERIFY(refused.out.isEmpty());
     QVERIFY2(refused.err.contains(QLatin1String("--output")), qPrintable(refused.err));
-    QCOMPARE(filesIn(dir), QStringList({"first.ess", "second.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"first.ess", "second.ess"}));
 
     const TTandrelRun run =
         runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, first});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(output), patched(save, 0x40));
-    QCOMPARE(filesIn(dir), QStringList({"first.ess", "repaired.ess", "second.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"first.ess", "repaired.ess", "second.ess"}));
 }
 
 void TestFix::reportsWhyTheCopyWasNotWritten()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString output = dir.filePath(QStringLiteral("missing/TNR_save.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(path));
@@ -240,7 +229,7 @@ void TestFix::reportsWhyTheCopyWasNotWritten()
     QVERIFY2(lines[0].endsWith(QLatin1String("; four bytes 40000000; float 2")),
              qPrintable(lines[0]));
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(filesIn(dir), QStringList{"save.ess"});
+    QCOMPARE(dir.entries(), QStringList{"save.ess"});
 }
 
 void TestFix::saysWhenTheOutputIsAFolder_data()
@@ -266,8 +255,8 @@ void TestFix::saysWhenTheOutputIsAFolder()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
 
-    QTemporaryDir dir;
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("save.ess")));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TNR_save.ess")));
 
@@ -280,7 +269,7 @@ void TestFix::saysWhenTheOutputIsAFolder()
         QCOMPARE(run.outLines(), QStringList{message});
         QVERIFY(run.err.isEmpty());
     }
-    QCOMPARE(filesIn(dir), QStringList({"TNR_save.ess", "folder", "save.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"TNR_save.ess", "folder", "save.ess"}));
     QVERIFY(QDir(dir.filePath("folder")).isEmpty());
     QVERIFY(QDir(dir.filePath("TNR_save.ess")).isEmpty());
 }
@@ -312,7 +301,7 @@ void TestFix::writesNoCopyOfAnUnfixableFile()
     QFETCH(QByteArray, image);
     QFETCH(QString, report);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     QVERIFY(writeFile(path, image));
 
@@ -325,7 +314,7 @@ void TestFix::writesNoCopyOfAnUnfixableFile()
 
 void TestFix::goesOnAfterABadFile()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
     const QString last = dir.filePath(QStringLiteral("last.ess"));
@@ -337,18 +326,18 @@ void TestFix::goesOnAfterABadFile()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Write success;")));
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Write success;")));
-    QCOMPARE(run.errLines(),
-             QStringList{missing + QStringLiteral(": Cannot open file ") + missing +
-                         QStringLiteral(": No such file or directory")});
+    QCOMPARE(run.errLines(), QStringList{missing + QStringLiteral(": Cannot open file ") + missing +
+                                         QStringLiteral(": No such file or directory")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(filesIn(dir), QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
+    QCOMPARE(dir.entries(),
+             QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
 }
 
 void TestFix::goesOnPastTheFileSizeLimit()
 {
     // A write beyond the limit must fail that copy only: the limit's signal would otherwise end
     // the program before it reports anything.
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString large = dir.filePath(QStringLiteral("large.ess"));
     const QString small = dir.filePath(QStringLiteral("small.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").filler(20000).writeTo(large));
@@ -361,7 +350,7 @@ void TestFix::goesOnPastTheFileSizeLimit()
     QVERIFY2(lines[0].startsWith(large + QStringLiteral(": Write failed (")), qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith(small + QStringLiteral(": Write success;")), qPrintable(lines[1]));
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(filesIn(dir), QStringList({"TNR_small.ess", "large.ess", "small.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"TNR_small.ess", "large.ess", "small.ess"}));
 }
 
 QTEST_GUILESS_MAIN(TestFix)

@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
@@ -7,20 +8,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 // C++
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QStringList filesIn(const QTemporaryDir &dir)
-{
-    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // The permission bits, set-id and sticky bits included.
 mode_t modeOf(const QString &path)
@@ -86,7 +79,7 @@ void TestFixModes::copiesOnlyStuckSavegamesUnlessAll()
     QFETCH(QString, report);
     QFETCH(int, exitCode);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
     const TSavegameBuilder save = wellFormedSavegame(fourBytes);
@@ -106,8 +99,8 @@ void TestFixModes::copiesOnlyStuckSavegamesUnlessAll()
 void TestFixModes::copiesNoCopyOnASecondRun()
 {
     // "fix *.ess" run again in the same folder meets the first run's copy, which now works.
-    QTemporaryDir dir;
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("save.ess")));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
     QCOMPARE(runTandrel({"fix", "save.ess"}, dir.path()).exitCode, 0);
 
     const TTandrelRun again = runTandrel({"fix", "TNR_save.ess", "save.ess"}, dir.path());
@@ -115,12 +108,12 @@ void TestFixModes::copiesNoCopyOnASecondRun()
              QStringList({"TNR_save.ess: already working, no copy written (byte 40)",
                           "save.ess: Skipped: TNR_save.ess already exists (use --force to "
                           "replace it)"}));
-    QCOMPARE(filesIn(dir), QStringList({"TNR_save.ess", "save.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"TNR_save.ess", "save.ess"}));
 }
 
 void TestFixModes::repairsInPlaceThroughTheAtomicSave()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString link = dir.filePath(QStringLiteral("link.ess"));
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
@@ -137,7 +130,7 @@ void TestFixModes::repairsInPlaceThroughTheAtomicSave()
     QCOMPARE(readFile(path), patched(save, 0x40));
     QCOMPARE(readFile(link), save.bytes());
     QCOMPARE(modeOf(path), mode_t(0640));
-    QCOMPARE(filesIn(dir), QStringList({"link.ess", "save.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"link.ess", "save.ess"}));
 
     const TTandrelRun again =
         runTandrel({QStringLiteral("fix"), QStringLiteral("--in-place"), path});
@@ -148,7 +141,7 @@ void TestFixModes::repairsInPlaceThroughTheAtomicSave()
 
 void TestFixModes::keepsTheOriginalWhenTheInPlaceWriteFails()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("large.ess"));
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49").filler(20000);
     QVERIFY(save.writeTo(path));
@@ -158,16 +151,16 @@ void TestFixModes::keepsTheOriginalWhenTheInPlaceWriteFails()
     QVERIFY2(run.out.startsWith(path + QStringLiteral(": Write failed (")), qPrintable(run.out));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path), save.bytes());
-    QCOMPARE(filesIn(dir), QStringList{"large.ess"});
+    QCOMPARE(dir.entries(), QStringList{"large.ess"});
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
 {
-    QTemporaryDir dir;
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("stuck.ess")));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("stuck.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x44").writeTo(dir.filePath("working.ess")));
     QVERIFY(wellFormedSavegame("\x00\x00\x80\x3F").writeTo(dir.filePath("unknown.ess")));
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath("taken.ess")));
+    QVERIFY(dir.writeStuck("taken.ess"));
     QVERIFY(writeFile(dir.filePath("TNR_taken.ess"), "an earlier copy"));
     QVERIFY(savegameCutBehindMarker().writeTo(dir.filePath("cut.ess")));
 

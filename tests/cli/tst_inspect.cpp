@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -86,7 +86,7 @@ void TestInspect::reportsEachKindOfFile()
     QFETCH(QString, report);
     QFETCH(int, exitCode);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -101,7 +101,7 @@ void TestInspect::reportsEachKindOfFile()
 
 void TestInspect::reportsEveryFileWhenOneFails()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
     const QString folder = dir.filePath(QStringLiteral("folder.ess"));
@@ -131,7 +131,7 @@ void TestInspect::reportsEveryFileWhenOneFails()
 
 void TestInspect::jsonHasOneObjectPerFile()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString stuck = dir.filePath(QStringLiteral("stuck.ess"));
     const QString zero = dir.filePath(QStringLiteral("zero.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
@@ -167,15 +167,14 @@ void TestInspect::jsonHasOneObjectPerFile()
                                     {"status", QStringLiteral("Cannot open file ") + missing +
                                                    QStringLiteral(": No such file or directory")}};
     QCOMPARE(objects[2], missingObject);
-    QCOMPARE(run.err,
-             missing + QStringLiteral(": Cannot open file ") + missing +
-                 QStringLiteral(": No such file or directory\n"));
+    QCOMPARE(run.err, missing + QStringLiteral(": Cannot open file ") + missing +
+                          QStringLiteral(": No such file or directory\n"));
     QCOMPARE(run.exitCode, 1);
 }
 
 void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("half.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x3F").writeTo(path));
     const QString german = QStringLiteral("de_DE.UTF-8");

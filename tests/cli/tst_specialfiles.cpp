@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
@@ -6,28 +7,20 @@
 // Qt
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 // POSIX
 #include <unistd.h>
 
 namespace {
 
-QStringList entriesIn(const QTemporaryDir &dir)
-{
-    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                   QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 enum class TStandardOutput
 {
     Full,   // /dev/full: every write fails for want of space
     Closed, // the program starts without it
+    ReaderGone, // a pipe whose reading end is closed, as when head has read its lines
 };
 
-// Runs the built tandrel with its standard output on /dev/full or closed.
+// Runs the built tandrel with its standard output on /dev/full, closed or a pipe nobody reads.
 TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput output)
 {
     QProcess process;
@@ -38,8 +31,17 @@ TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput 
     }());
     if (output == TStandardOutput::Full)
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    else
+    else if (output == TStandardOutput::Closed)
         process.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    else
+        process.setChildProcessModifier([] {
+            int ends[2];
+            if (pipe(ends) == 0) {
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                close(ends[1]);
+            }
+        });
     process.start(QStringLiteral(TANDREL_EXECUTABLE), arguments);
     TTandrelRun finished;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -81,7 +83,7 @@ void TestSpecialFiles::refusesWhatIsNotARegularFile()
 
     // Each is refused without a byte read; the named pipe, which has no writer, must not hold
     // up the savegame after it.
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.ess"));
     const QString device = dir.filePath(QStringLiteral("device.ess"));
     const QString socket = dir.filePath(QStringLiteral("socket.ess"));
@@ -111,7 +113,7 @@ void TestSpecialFiles::refusesWhatIsNotARegularFile()
     if (command == QLatin1String("fix"))
         entries << "TNR_save.ess";
     entries.sort();
-    QCOMPARE(entriesIn(dir), entries);
+    QCOMPARE(dir.entries(), entries);
 }
 
 void TestSpecialFiles::neverReplacesWhatIsNotARegularFile_data()
@@ -132,10 +134,10 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile_data()
     QTest::newRow("device node") << TSpecialFile::Device << false << skipped;
     QTest::newRow("device node, forced")
         << TSpecialFile::Device << true << refused.arg("%1", "a device");
-    QTest::newRow("socket, forced") << TSpecialFile::Socket << true
-                                    << refused.arg("%1", "a socket");
-    QTest::newRow("dangling link: it counts as taken") << TSpecialFile::DanglingLink << false
-                                                       << skipped;
+    QTest::newRow("socket, forced")
+        << TSpecialFile::Socket << true << refused.arg("%1", "a socket");
+    QTest::newRow("dangling link: it counts as taken")
+        << TSpecialFile::DanglingLink << false << skipped;
 }
 
 void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
@@ -144,7 +146,7 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
     QFETCH(bool, force);
     QFETCH(QString, report);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString save = dir.filePath(QStringLiteral("save.ess"));
     const QString output = dir.filePath(QStringLiteral("out.ess"));
     QVERIFY(wellFormedSavegame().writeTo(save));
@@ -159,7 +161,7 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
     QCOMPARE(run.outLines(), QStringList{save + ": " + report.arg(output)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(entryKind(output), kindBefore);
-    QCOMPARE(entriesIn(dir), QStringList({"out.ess", "save.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"out.ess", "save.ess"}));
 }
 
 void TestSpecialFiles::lostReportIsAnError_data()
@@ -168,12 +170,14 @@ void TestSpecialFiles::lostReportIsAnError_data()
     QTest::addColumn<TStandardOutput>("output");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("fix, output full") << "fix" << TStandardOutput::Full
-                                      << "No space left on device";
-    QTest::newRow("fix, output closed") << "fix" << TStandardOutput::Closed
-                                        << "Bad file descriptor";
-    QTest::newRow("inspect, output full") << "inspect" << TStandardOutput::Full
-                                          << "No space left on device";
+    QTest::newRow("fix, output full")
+        << "fix" << TStandardOutput::Full << "No space left on device";
+    QTest::newRow("fix, output closed")
+        << "fix" << TStandardOutput::Closed << "Bad file descriptor";
+    QTest::newRow("fix, reader gone: every savegame is still repaired")
+        << "fix" << TStandardOutput::ReaderGone << "Broken pipe";
+    QTest::newRow("inspect, output full")
+        << "inspect" << TStandardOutput::Full << "No space left on device";
 }
 
 void TestSpecialFiles::lostReportIsAnError()
@@ -182,7 +186,7 @@ void TestSpecialFiles::lostReportIsAnError()
     QFETCH(TStandardOutput, output);
     QFETCH(QString, reason);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString second = dir.filePath(QStringLiteral("second.ess"));
     const TSavegameBuilder save = wellFormedSavegame();

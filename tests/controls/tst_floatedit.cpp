@@ -1,7 +1,8 @@
 #include "controls/floatedit.h"
+#include "tests/fixtures/beeprecorder.h"
+#include "tests/fixtures/focuswindow.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/formatsettings.h"
-#include "toolkit/widgets/messagebeep.h"
 
 // Qt
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFontMetrics>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QVBoxLayout>
 // C++
 #include <bit>
 #include <cmath>
@@ -20,22 +20,6 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Marks a row that keeps the threshold that its precision sets.
 constexpr double ThresholdOfPrecision = -1;
-
-// A window with the float edit after a plain edit, so that the focus can come and go.
-struct TWindow
-{
-    QWidget window;
-    QLineEdit *other = new QLineEdit(&window);
-    TFloatEdit *edit = new TFloatEdit(&window);
-
-    TWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(other);
-        layout->addWidget(edit);
-        window.show();
-    }
-};
 
 } // namespace
 
@@ -68,19 +52,17 @@ private slots:
     void shownTextIsStableAtPrecision12();
 
 private:
-    QList<quint32> FBeeps;
+    TBeepRecorder FBeeps;
 };
 
 void TestFloatEdit::init()
 {
     formatSettings() = TFormatSettings();
     FBeeps.clear();
-    setBeepObserver([this](quint32 sound) { FBeeps << sound; });
 }
 
 void TestFloatEdit::cleanup()
 {
-    setBeepObserver({});
     formatSettings() = TFormatSettings();
 }
 
@@ -333,7 +315,7 @@ void TestFloatEdit::typedCharactersAreInsertedOrBeeped()
     QFETCH(bool, refused);
 
     formatSettings().decimalSeparator = separator;
-    TWindow w;
+    TFocusWindow<TFloatEdit> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.edit->setValue(1);
     w.edit->setEditorEnabled(editorEnabled);
@@ -348,7 +330,7 @@ void TestFloatEdit::typedCharactersAreInsertedOrBeeped()
         QTest::sendKeyEvent(QTest::Click, w.edit, Qt::Key(key), text, Qt::NoModifier);
 
     QCOMPARE(w.edit->text(), shown);
-    QCOMPARE(FBeeps, refused ? QList<quint32>{MB_OK} : QList<quint32>());
+    QCOMPARE(FBeeps.sounds(), refused ? QList<quint32>{MB_OK} : QList<quint32>());
     QCOMPARE(passed.size(), refused ? 0 : 1);
 }
 
@@ -365,7 +347,7 @@ void TestFloatEdit::pasteAndCutFollowTheEditor()
     edit.setEditorEnabled(true);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.text(), QString("abc"));
-    QVERIFY(FBeeps.isEmpty());
+    QVERIFY(FBeeps.sounds().isEmpty());
 }
 
 void TestFloatEdit::leavingRewritesTheText_data()
@@ -402,7 +384,7 @@ void TestFloatEdit::leavingRewritesTheText()
     QFETCH(QString, entered);
     QFETCH(QString, shown);
 
-    TWindow w;
+    TFocusWindow<TFloatEdit> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.edit->setMinValue(min);
     w.edit->setMaxValue(max);
@@ -421,7 +403,7 @@ void TestFloatEdit::leavingRewritesTheText()
 void TestFloatEdit::leavingWithANaNBoundKeepsTheText()
 {
     // The snap fails on a NaN; the error must not escape the focus change.
-    TWindow w;
+    TFocusWindow<TFloatEdit> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.edit->setMinValue(std::numeric_limits<double>::quiet_NaN());
     w.edit->setFocus();

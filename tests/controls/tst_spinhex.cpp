@@ -1,5 +1,6 @@
 #include "controls/spinhex.h"
-#include "toolkit/widgets/messagebeep.h"
+#include "tests/fixtures/beeprecorder.h"
+#include "tests/fixtures/focuswindow.h"
 #include "toolkit/widgets/spinbutton.h"
 
 // Qt
@@ -7,7 +8,6 @@
 #include <QClipboard>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QVBoxLayout>
 // C++
 #include <limits>
 
@@ -15,22 +15,6 @@ namespace {
 
 constexpr qint32 Int32Min = std::numeric_limits<qint32>::min();
 constexpr qint32 Int32Max = std::numeric_limits<qint32>::max();
-
-// A window with the hex spin edit after a plain edit, so that the focus can come and go.
-struct TWindow
-{
-    QWidget window;
-    QLineEdit *other = new QLineEdit(&window);
-    TSpinHex *hex = new TSpinHex(&window);
-
-    TWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(other);
-        layout->addWidget(hex);
-        window.show();
-    }
-};
 
 } // namespace
 
@@ -40,7 +24,6 @@ class TestSpinHex : public QObject
 
 private slots:
     void init();
-    void cleanup();
     void newControlShowsZero();
     void writeClampsAndShowsUpperCaseHex_data();
     void writeClampsAndShowsUpperCaseHex();
@@ -62,18 +45,12 @@ private slots:
     void everyBitPatternReadsBackWithoutRange();
 
 private:
-    QList<quint32> FBeeps;
+    TBeepRecorder FBeeps;
 };
 
 void TestSpinHex::init()
 {
     FBeeps.clear();
-    setBeepObserver([this](quint32 sound) { FBeeps << sound; });
-}
-
-void TestSpinHex::cleanup()
-{
-    setBeepObserver({});
 }
 
 void TestSpinHex::newControlShowsZero()
@@ -283,7 +260,7 @@ void TestSpinHex::stepsWrapAroundThenClamp()
         hex.StepDown(nullptr);
 
     QCOMPARE(hex.text(), after);
-    QVERIFY(FBeeps.isEmpty());
+    QVERIFY(FBeeps.sounds().isEmpty());
 }
 
 void TestSpinHex::stepsByKeyAndButtonUnlessReadOnly_data()
@@ -310,29 +287,29 @@ void TestSpinHex::stepsByKeyAndButtonUnlessReadOnly()
     QFETCH(bool, editorEnabled);
     QFETCH(QString, after);
 
-    TWindow w;
+    TFocusWindow<TSpinHex> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.hex->setMaxValue(255);
-    w.hex->setValue(64);
-    w.hex->setReadOnly(readOnly);
-    w.hex->setEditorEnabled(editorEnabled);
-    w.hex->setFocus();
-    TSpinButton *pair = w.hex->Button();
+    w.edit->setMaxValue(255);
+    w.edit->setValue(64);
+    w.edit->setReadOnly(readOnly);
+    w.edit->setEditorEnabled(editorEnabled);
+    w.edit->setFocus();
+    TSpinButton *pair = w.edit->Button();
 
     if (way == "Up arrow")
-        QTest::keyClick(w.hex, Qt::Key_Up);
+        QTest::keyClick(w.edit, Qt::Key_Up);
     else if (way == "Down arrow")
-        QTest::keyClick(w.hex, Qt::Key_Down);
+        QTest::keyClick(w.edit, Qt::Key_Down);
     else if (way == "upper half")
         QTest::mouseClick(pair, Qt::LeftButton, {}, pair->upRect().center());
     else
         QTest::mouseClick(pair, Qt::LeftButton, {}, pair->downRect().center());
 
-    QCOMPARE(w.hex->text(), after);
-    QCOMPARE(FBeeps, readOnly ? QList<quint32>{MB_OK} : QList<quint32>());
+    QCOMPARE(w.edit->text(), after);
+    QCOMPARE(FBeeps.sounds(), readOnly ? QList<quint32>{MB_OK} : QList<quint32>());
     if (readOnly) {
-        w.hex->setValue(100);
-        QCOMPARE(w.hex->text(), QString("64"));
+        w.edit->setValue(100);
+        QCOMPARE(w.edit->text(), QString("64"));
     }
 }
 
@@ -389,22 +366,22 @@ void TestSpinHex::typedCharactersAreInsertedOrBeeped()
     QFETCH(QString, shown);
     QFETCH(bool, refused);
 
-    TWindow w;
+    TFocusWindow<TSpinHex> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.hex->setValue(1);
-    w.hex->setEditorEnabled(editorEnabled);
-    w.hex->setFocus();
-    w.hex->end(false);
+    w.edit->setValue(1);
+    w.edit->setEditorEnabled(editorEnabled);
+    w.edit->setFocus();
+    w.edit->end(false);
     QList<int> passed;
-    w.hex->setOnKeyPress([&](QObject *, TKeyChar &c) { passed << c; });
+    w.edit->setOnKeyPress([&](QObject *, TKeyChar &c) { passed << c; });
 
     if (key == 0)
-        QTest::keyClick(w.hex, text.front().toLatin1());
+        QTest::keyClick(w.edit, text.front().toLatin1());
     else
-        QTest::sendKeyEvent(QTest::Click, w.hex, Qt::Key(key), text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, w.edit, Qt::Key(key), text, Qt::NoModifier);
 
-    QCOMPARE(w.hex->text(), shown);
-    QCOMPARE(FBeeps, refused ? QList<quint32>{MB_OK} : QList<quint32>());
+    QCOMPARE(w.edit->text(), shown);
+    QCOMPARE(FBeeps.sounds(), refused ? QList<quint32>{MB_OK} : QList<quint32>());
     QCOMPARE(passed.size(), refused ? 0 : 1);
     if (!refused && key == 0)
         QCOMPARE(QChar(passed.front()), text.front().toUpper());
@@ -445,20 +422,20 @@ void TestSpinHex::leavingClampsOnlyAValidTextOutsideTheRange()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    TWindow w;
+    TFocusWindow<TSpinHex> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.hex->setMaxValue(255);
-    w.hex->setMaxLength(3);
-    w.hex->setFocus();
-    w.hex->clear();
-    QTest::keyClicks(w.hex, typed);
+    w.edit->setMaxValue(255);
+    w.edit->setMaxLength(3);
+    w.edit->setFocus();
+    w.edit->clear();
+    QTest::keyClicks(w.edit, typed);
     QString seenOnExit;
-    w.hex->setOnExit([&](QObject *) { seenOnExit = w.hex->text(); });
-    QTest::keyClick(w.hex, Qt::Key_Tab);
+    w.edit->setOnExit([&](QObject *) { seenOnExit = w.edit->text(); });
+    QTest::keyClick(w.edit, Qt::Key_Tab);
 
     QVERIFY(w.other->hasFocus());
     QCOMPARE(seenOnExit, typed.toUpper());
-    QCOMPARE(w.hex->text(), shown);
+    QCOMPARE(w.edit->text(), shown);
 }
 
 void TestSpinHex::everyBitPatternReadsBackWithoutRange()

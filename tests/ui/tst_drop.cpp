@@ -1,5 +1,6 @@
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/testfiles.h"
 #include "toolkit/widgets/application.h"
 #include "ui/quelsa.h"
 
@@ -105,6 +106,8 @@ private slots:
     void dropIsTakenAsACopy();
     void anythingButOneLocalFileIsIgnored_data();
     void anythingButOneLocalFileIsIgnored();
+    void nameThatIsNotKeptExactlyIsRefused_data();
+    void nameThatIsNotKeptExactlyIsRefused();
 
 private:
     // A window that has a savegame loaded, so that whatever a drop clears shows.
@@ -270,6 +273,41 @@ void TestDrop::anythingButOneLocalFileIsIgnored()
     QVERIFY(!result.enterAccepted);
     QVERIFY(!result.dropAccepted);
     QCOMPARE(stateOf(*window), before);
+}
+
+void TestDrop::nameThatIsNotKeptExactlyIsRefused_data()
+{
+    QTest::addColumn<bool>("twin"); // whether a savegame of the name as shown exists too
+
+    QTest::newRow("a name that is not UTF-8") << false;
+    QTest::newRow("beside a savegame of the name as shown") << true;
+}
+
+// The drop brings the name's bytes; as text, the bad byte becomes U+FFFD, which names another
+// file or none.
+void TestDrop::nameThatIsNotKeptExactlyIsRefused()
+{
+    QFETCH(bool, twin);
+
+    const QByteArray folder = QFile::encodeName(FDir->path());
+    const TFileAtBytes notUtf8(folder + "/\xff.ess", wellFormedSavegame().bytes());
+    QVERIFY(notUtf8.isWritten());
+    const QString shown = FDir->filePath(QStringLiteral("\uFFFD.ess"));
+    if (twin)
+        QVERIFY(wellFormedSavegame().writeTo(shown));
+
+    const std::unique_ptr<TMain> window = loadedWindow();
+    SeenBox box;
+    answerBox(box, QMessageBox::Ok, QStringLiteral("the box that refuses the name"));
+    const QUrl url = QUrl::fromEncoded("file://" + folder + "/%FF.ess");
+    dropOn(*window, *urls({url}), Qt::CopyAction);
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QVERIFY2(box.text.contains(QStringLiteral("not valid UTF-8")), qPrintable(box.text));
+    const TWindowState state = stateOf(*window);
+    QCOMPARE(state.texts.constFirst(), FLoaded);
+    QVERIFY(!state.fixMeEnabled);
 }
 
 QTEST_MAIN(TestDrop)

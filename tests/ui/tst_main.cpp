@@ -1,10 +1,10 @@
+#include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
-#include "toolkit/widgets/messagebeep.h"
 #include "ui/quelsa.h"
 
 // Qt
@@ -80,6 +80,9 @@ private slots:
     void saveOntoTheOpenedFileAsksAndThenFixMeReplacesIt();
 
     void fixMeWritesTheRepairedCopy();
+    void fixMeAsksBeforeReplacingADifferentCopy_data();
+    void fixMeAsksBeforeReplacingADifferentCopy();
+    void fixMeRefusesAnAddressAtTheDisplaysLimit();
     void fixMeThatCannotWriteReportsIt_data();
     void fixMeThatCannotWriteReportsIt();
     void waitCursorWhileLoadingAndSaving();
@@ -93,6 +96,7 @@ private slots:
     void altLettersPressTheButtons();
     void enterOnCloseEndsTheProgram();
     void readOnlyDisplaysOnlyBeep();
+    void presetHoldsAtMostTwoCharacters();
 
 private:
     TMain *start(const QStringList &arguments);
@@ -544,6 +548,126 @@ void TestMain::fixMeWritesTheRepairedCopy()
     QCOMPARE(readFile(path), save.bytes());
 }
 
+void TestMain::fixMeAsksBeforeReplacingADifferentCopy_data()
+{
+    QTest::addColumn<QString>("existing"); // what the output holds before FixMe
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<int>("answer"); // the button pressed when asked
+
+    QTest::newRow("a copy played on since, answered No, is kept")
+        << "other" << true << int(QMessageBox::No);
+    QTest::newRow("a copy played on since, answered Yes, is replaced")
+        << "other" << true << int(QMessageBox::Yes);
+    QTest::newRow("a copy of the same size with one other byte is asked for")
+        << "one byte off" << true << int(QMessageBox::No);
+    QTest::newRow("a copy that differs only in the located byte is asked for")
+        << "unrepaired" << true << int(QMessageBox::No);
+    QTest::newRow("a copy one byte longer is asked for")
+        << "longer" << true << int(QMessageBox::No);
+    QTest::newRow("an identical copy is written without asking")
+        << "identical" << false << int(QMessageBox::NoButton);
+}
+
+void TestMain::fixMeAsksBeforeReplacingADifferentCopy()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, asks);
+    QFETCH(int, answer);
+
+    const TSavegameBuilder save = wellFormedSavegame();
+    const QString path = writeSavegame(QStringLiteral("Save 3.ess"), save);
+    QByteArray repaired = save.bytes();
+    repaired[save.address()] = '\x40';
+    QByteArray before = repaired;
+    if (existing == QLatin1String("other"))
+        before = wellFormedSavegame().filler(300).bytes();
+    else if (existing == QLatin1String("one byte off"))
+        before[5] = char(before[5] ^ 1);
+    else if (existing == QLatin1String("unrepaired"))
+        before = save.bytes();
+    else if (existing == QLatin1String("longer"))
+        before.append('\0');
+    const QString output = FDir->filePath(QStringLiteral("TNR_Save 3.ess"));
+    QVERIFY(writeFile(output, before));
+    start({path});
+
+    SeenBox box;
+    answerBox(box, QMessageBox::StandardButton(answer), QStringLiteral("FixMe's replace question"));
+    click("FixMeButton");
+    QCOMPARE(cancelPendingWatches(), !asks);
+    QCOMPARE(box.seen, asks);
+    if (!asks) {
+        QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+        QCOMPARE(readFile(output), repaired);
+        return;
+    }
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QCOMPARE(box.text,
+             QStringLiteral("TNR_Save 3.ess exists and differs from this repair. Replace it?"));
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.owner, FMain.get());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    if (answer == QMessageBox::Yes) {
+        QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+        QCOMPARE(readFile(output), repaired);
+        QVERIFY(!enabled("FixMeButton"));
+        return;
+    }
+
+    // No leaves the copy, the displays, the buttons and the image as they were.
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write cancelled"));
+    QCOMPARE(readFile(output), before);
+    QCOMPARE(text("heByte"), QStringLiteral("49"));
+    QCOMPARE(text("he4Bytes"), QStringLiteral("49000000"));
+    QCOMPARE(text("feBytes"), QStringLiteral("524288"));
+    QCOMPARE(text("heAddress"), hex(save.address()));
+    QVERIFY(enabled("FixMeButton"));
+    QVERIFY(enabled("SaveButton"));
+    // The image is still whole: asked again and answered Yes, FixMe writes the repair.
+    SeenBox again;
+    answerBox(again, QMessageBox::Yes, QStringLiteral("FixMe's replace question, asked again"));
+    click("FixMeButton");
+    QVERIFY(again.seen);
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write success"));
+    QCOMPARE(readFile(output), repaired);
+}
+
+// A savegame of the largest size the image holds, whose marker stands so near its end that the
+// walk runs past 2147483647: the address display shows its limit, and FixMe writes nothing, also
+// not at an address that a narrowing wrapped into the image (over the signature).
+void TestMain::fixMeRefusesAnAddressAtTheDisplaysLimit()
+{
+    constexpr qint64 largest = 2147483647;
+    constexpr qint64 tailOffset = largest - 1000;
+    TSavegameBuilder tail;
+    tail.nameCount(1).name(TSavegameBuilder::Marker).fortyBytes().raw("\xFF\xFF");
+    const QString path = FDir->filePath(QStringLiteral("largest.ess"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(TSavegameBuilder::Signature), qint64(12));
+    QVERIFY(file.seek(tailOffset));
+    QCOMPARE(file.write(tail.bytes()), qint64(tail.bytes().size()));
+    QVERIFY(file.resize(largest));
+    file.close();
+    // 65535 entries of 8 bytes behind the marker end far past the image.
+    QVERIFY(tailOffset + tail.bytes().size() + 8 * 65535 > largest);
+
+    start({path});
+    QCOMPARE(text("ebStatus"), QStringLiteral("Byte found"));
+    QCOMPARE(text("heAddress"), QStringLiteral("7FFFFFFF"));
+    QCOMPARE(text("heByte"), QStringLiteral("0"));
+
+    SeenBox box;
+    answerBox(box, QMessageBox::Yes, QStringLiteral("an unexpected box"));
+    click("FixMeButton");
+    QVERIFY(cancelPendingWatches());
+    QVERIFY(!box.seen);
+    QCOMPARE(text("ebStatus"), QStringLiteral("Write failed"));
+    QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("TNR_largest.ess"))));
+    QVERIFY(!enabled("FixMeButton"));
+}
+
 // Something other than a regular file at the output path: it is neither written into nor
 // replaced.
 void TestMain::fixMeThatCannotWriteReportsIt_data()
@@ -577,8 +701,8 @@ void TestMain::fixMeThatCannotWriteReportsIt()
     QVERIFY(!enabled("FixMeButton"));
     QVERIFY(!enabled("SaveButton"));
     QCOMPARE(entryKind(output), kindText);
-    QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(FDir->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"game.ess", "TNR_game.ess"}));
 }
 
@@ -933,8 +1057,7 @@ void TestMain::readOnlyDisplaysOnlyBeep()
 {
     const QString path = writeSavegame(QStringLiteral("game.ess"), wellFormedSavegame());
     start({path});
-    int beeps = 0;
-    setBeepObserver([&beeps](quint32) { ++beeps; });
+    auto beeps = std::make_unique<TBeepRecorder>();
 
     auto *byte = control<QLineEdit>("heByte");
     QTest::mouseClick(byte, Qt::LeftButton);
@@ -942,14 +1065,27 @@ void TestMain::readOnlyDisplaysOnlyBeep()
     QTest::keyClick(byte, Qt::Key_Up);
     QTest::keyClick(byte, Qt::Key_Down);
     QTest::keyClicks(byte, QStringLiteral("12"));
-    setBeepObserver({});
     QCOMPARE(byte->text(), QStringLiteral("49"));
-    QCOMPARE(beeps, 2);
+    QCOMPARE(beeps->sounds().size(), 2);
+    beeps.reset();
 
     // The text can still be selected and copied.
     byte->selectAll();
     byte->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("49"));
+}
+
+void TestMain::presetHoldsAtMostTwoCharacters()
+{
+    start({});
+    // Tab brings the focus into the preset and selects its text, as a user reaches it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *preset = control<QLineEdit>("hePreset");
+    QCOMPARE(QApplication::focusWidget(), preset);
+    QCOMPARE(preset->selectedText(), QStringLiteral("40"));
+    QTest::keyClicks(preset, QStringLiteral("123"));
+    QCOMPARE(preset->text(), QStringLiteral("12"));
 }
 
 QTEST_MAIN(TestMain)

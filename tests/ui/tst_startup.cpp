@@ -56,7 +56,7 @@ void TestStartup::versionAndHelpNeedNoDisplay()
 {
     const TRun version = runWithoutDisplay({QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, QByteArray("TNR " TANDREL_VERSION "\n"));
+    QCOMPARE(version.out, QByteArray("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE));
     QCOMPARE(version.err, QByteArray());
 
     const TRun help = runWithoutDisplay({QStringLiteral("--help"), QStringLiteral("x.ess")});

@@ -1,11 +1,11 @@
 #include "toolkit/widgets/checkedfiledialog.h"
 
+#include "toolkit/widgets/exactname.h"
 #include "toolkit/widgets/messagebox.h"
 
 // Qt
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
@@ -18,10 +18,7 @@ bool isReadOnly(const QFileInfo &info)
 
 void warn(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    fitTitleBar(box);
-    box.exec();
+    execPlainBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
 }
 
 } // namespace
@@ -39,6 +36,13 @@ bool TCheckedFileDialog::refuses(const QString &path, QWidget *boxParent) const
     const QFileInfo folder(file.absolutePath());
     const QString shownFolder = QDir::toNativeSeparators(folder.filePath());
 
+    if (!isNameKeptExactly(path)) {
+        warn(boxParent, windowTitle(),
+             tr("%1\nThis name is not valid UTF-8 text, so it would name another file.\nPlease "
+                "rename the file, or choose another name.")
+                 .arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
     if (FOptions.testFlag(ofPathMustExist) && !folder.isDir()) {
         warn(boxParent, windowTitle(),
              tr("%1\nFolder not found.\nPlease verify the correct path was given.")

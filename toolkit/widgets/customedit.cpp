@@ -18,6 +18,7 @@
 #include <QTimer>
 // C++
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -77,14 +78,15 @@ std::unique_ptr<QKeyEvent> keyEventForChar(TKeyChar key)
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
 }
 
-// Keys with which the line edit moves text to the clipboard and deletes it. Besides Cut, the
-// X11 keyboard scheme binds Ctrl+K (delete to the end of the line) and Ctrl+U (delete the whole
-// line), both of which copy what they delete.
-bool isCutKey(const QKeyEvent &event)
-{
-    return event.matches(QKeySequence::Cut) || event.matches(QKeySequence::DeleteEndOfLine) ||
-           event.matches(QKeySequence::DeleteCompleteLine);
-}
+// The standard keys with which the line edit brings text in or moves it to the clipboard. Besides
+// Cut, the X11 keyboard scheme binds Ctrl+K (delete to the end of the line) and Ctrl+U (delete
+// the whole line), both of which copy what they delete.
+constexpr QKeySequence::StandardKey pasteAndCutKeys[] = {
+    QKeySequence::Paste,
+    QKeySequence::Cut,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine,
+};
 
 // A popup menu or another window taking the focus does not move it between controls.
 bool isWindowSwitch(Qt::FocusReason reason)
@@ -177,6 +179,13 @@ void TCustomEdit::focusExited()
 bool TCustomEdit::pasteAndCutAllowed() const
 {
     return FEditorEnabled && !isReadOnly();
+}
+
+bool TCustomEdit::allowsStandardKey(QKeySequence::StandardKey key) const
+{
+    return std::find(std::begin(pasteAndCutKeys), std::end(pasteAndCutKeys), key) ==
+               std::end(pasteAndCutKeys) ||
+           pasteAndCutAllowed();
 }
 
 void TCustomEdit::paste()
@@ -276,9 +285,11 @@ void TCustomEdit::typeChar(char16_t code, QKeyEvent *original)
 
 void TCustomEdit::passKey(QKeyEvent *event)
 {
-    if ((event->matches(QKeySequence::Paste) || isCutKey(*event)) && !pasteAndCutAllowed()) {
-        event->accept();
-        return;
+    for (const QKeySequence::StandardKey key : pasteAndCutKeys) {
+        if (event->matches(key) && !allowsStandardKey(key)) {
+            event->accept();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

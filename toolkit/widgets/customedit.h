@@ -3,6 +3,7 @@
 #include "toolkit/widgets/editevents.h"
 
 // Qt
+#include <QKeySequence>
 #include <QLineEdit>
 // C++
 #include <utility>
@@ -79,6 +80,13 @@ public slots:
     // Hide the line edit's own, which would change the text past the gate of paste and cut.
     void paste();
     void cut();
+
+    // Whether a key press that the platform binds to key may do what it is bound to: the keys
+    // that paste or cut (Cut, and also the X11 scheme's delete-to-end and delete-line, which
+    // copy what they delete) only while the editor is enabled and the edit is not read-only;
+    // every other key always. The key presses are gated by this, whichever keys the platform's
+    // scheme binds.
+    bool allowsStandardKey(QKeySequence::StandardKey key) const;
 
 protected:
     // Fires OnKeyDown. key is a Qt::Key; setting it to 0 consumes the key.

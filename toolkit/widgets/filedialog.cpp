@@ -1,6 +1,6 @@
 #include "toolkit/widgets/filedialog.h"
 
-#include "toolkit/core/filefilter.h"
+#include "toolkit/widgets/filefilter.h"
 #include "toolkit/widgets/checkedfiledialog.h"
 #include "toolkit/widgets/messagebox.h"
 
@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
@@ -44,14 +43,11 @@ QString withDefaultExt(const QString &path, const QString &extension)
 
 bool confirmReplace(QWidget *parent, const QString &title, const QString &path)
 {
-    QMessageBox box(QMessageBox::Warning, title,
-                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
-                        .arg(QFileInfo(path).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    fitTitleBar(box);
-    return box.exec() == QMessageBox::Yes;
+    return execPlainBox(QMessageBox::Warning, title,
+                        QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                            .arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, parent,
+                        QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace {
 constexpr int TitleBarItems = 4;
 
 constexpr quint32 IconMask = 0xF0;
+constexpr quint32 ButtonsMask = 0x0F;
 
 QMessageBox::Icon iconOf(quint32 flags)
 {
@@ -38,12 +39,27 @@ QMessageBox::Icon iconOf(quint32 flags)
 
 int MessageBox(const QString &text, const QString &caption, quint32 flags)
 {
-    QMessageBox box(iconOf(flags), caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    // Error texts carry file names, which must not be read as markup.
-    box.setTextFormat(Qt::PlainText);
-    fitTitleBar(box);
-    box.exec();
+    QWidget *owner = QApplication::activeWindow();
+    if ((flags & ButtonsMask) == MB_YESNO) {
+        const QMessageBox::StandardButton answer =
+            execPlainBox(iconOf(flags), caption, text, QMessageBox::Yes | QMessageBox::No, owner,
+                         QMessageBox::No);
+        return answer == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    execPlainBox(iconOf(flags), caption, text, QMessageBox::Ok, owner);
     return IDOK;
+}
+
+QMessageBox::StandardButton execPlainBox(QMessageBox::Icon icon, const QString &title,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QWidget *parent, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    fitTitleBar(box);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 void fitTitleBar(QMessageBox &box)

@@ -1,12 +1,12 @@
+#include "tests/fixtures/beeprecorder.h"
+#include "tests/fixtures/focuswindow.h"
 #include "toolkit/widgets/customedit.h"
-#include "toolkit/widgets/messagebeep.h"
 
 // Qt
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
-#include <QVBoxLayout>
 
 class TestCustomEdit : public QObject
 {
@@ -14,7 +14,6 @@ class TestCustomEdit : public QObject
 
 private slots:
     void init();
-    void cleanup();
     void keysArriveAsCharacters_data();
     void keysArriveAsCharacters();
     void keyPressHandlerDecidesWhatIsTyped_data();
@@ -30,38 +29,12 @@ private slots:
     void changeFiresOnlyForDifferentText();
 
 private:
-    QList<quint32> FBeeps;
+    TBeepRecorder FBeeps;
 };
-
-namespace {
-
-// A window with a plain line edit before the edit under test, so that Tab moves into it.
-struct TWindow
-{
-    QWidget window;
-    QLineEdit *before = new QLineEdit(&window);
-    TCustomEdit *edit = new TCustomEdit(&window);
-
-    TWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(before);
-        layout->addWidget(edit);
-        window.show();
-    }
-};
-
-} // namespace
 
 void TestCustomEdit::init()
 {
     FBeeps.clear();
-    setBeepObserver([this](quint32 sound) { FBeeps.append(sound); });
-}
-
-void TestCustomEdit::cleanup()
-{
-    setBeepObserver({});
 }
 
 void TestCustomEdit::keysArriveAsCharacters_data()
@@ -136,7 +109,7 @@ void TestCustomEdit::keyPressHandlerDecidesWhatIsTyped()
     QTest::keyClick(&edit, 'x');
 
     QCOMPARE(edit.text(), shown);
-    QVERIFY(FBeeps.isEmpty());
+    QVERIFY(FBeeps.sounds().isEmpty());
 }
 
 void TestCustomEdit::characterAbove255IsRefusedWithBeep()
@@ -147,7 +120,7 @@ void TestCustomEdit::characterAbove255IsRefusedWithBeep()
     QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString("\u20ac"), Qt::NoModifier);
 
     QCOMPARE(edit.text(), QString());
-    QCOMPARE(FBeeps, QList<quint32>{MB_OK});
+    QCOMPARE(FBeeps.sounds(), QList<quint32>{MB_OK});
     QVERIFY(!handlerCalled);
 }
 
@@ -166,7 +139,7 @@ void TestCustomEdit::inputMethodTextIsTypedCharacterByCharacter()
 
     QCOMPARE(seen, (QList<int>{'a', 'b', 'c'}));
     QCOMPARE(edit.text(), QString("ac"));
-    QCOMPARE(FBeeps, QList<quint32>{MB_OK});
+    QCOMPARE(FBeeps.sounds(), QList<quint32>{MB_OK});
 }
 
 void TestCustomEdit::keyDownHandlerCanConsumeKey()
@@ -241,16 +214,16 @@ void TestCustomEdit::autoSelectDependsOnWhereFocusComesFrom()
     QFETCH(bool, autoSelect);
     QFETCH(QString, selected);
 
-    TWindow w;
+    TFocusWindow<TCustomEdit> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.edit->setText("1234");
     w.edit->setAutoSelect(autoSelect);
     QString selectedOnEnter = "not entered";
     w.edit->setOnEnter([&](QObject *) { selectedOnEnter = w.edit->selectedText(); });
-    w.before->setFocus(Qt::OtherFocusReason);
+    w.other->setFocus(Qt::OtherFocusReason);
 
     if (way == "tab")
-        QTest::keyClick(w.before, Qt::Key_Tab);
+        QTest::keyClick(w.other, Qt::Key_Tab);
     else if (way == "program")
         w.edit->setFocus();
     else if (way == "mouse focus")
@@ -269,7 +242,7 @@ void TestCustomEdit::autoSelectDependsOnWhereFocusComesFrom()
 
 void TestCustomEdit::popupMenuAndWindowSwitchAreNoEnterOrExit()
 {
-    TWindow w;
+    TFocusWindow<TCustomEdit> w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     QStringList events;
     w.edit->setOnEnter([&](QObject *) { events << "enter"; });

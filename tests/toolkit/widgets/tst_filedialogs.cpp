@@ -1,4 +1,5 @@
 #include "tests/fixtures/modalwatch.h"
+#include "tests/fixtures/testfiles.h"
 
 #include "toolkit/widgets/opendialog.h"
 #include "toolkit/widgets/savedialog.h"
@@ -106,6 +107,8 @@ private slots:
     void saveAsksBeforeTheExtensionNamesAFile();
     void saveRefusesWhatCannotBeWritten_data();
     void saveRefusesWhatCannotBeWritten();
+    void refusesANameThatIsNotKeptExactly_data();
+    void refusesANameThatIsNotKeptExactly();
 
 private:
     QTemporaryDir FDir;
@@ -386,6 +389,52 @@ void TestFileDialogs::saveRefusesWhatCannotBeWritten()
     QVERIFY(!chosen);
     QVERIFY(warning.seen);
     QVERIFY2(warning.text.contains(mentioned), qPrintable(warning.text));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY(stayedOpen);
+}
+
+void TestFileDialogs::refusesANameThatIsNotKeptExactly_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("twin"); // whether a file of the name as shown exists too
+
+    QTest::newRow("open, a name that is not UTF-8") << Kind::Open << false;
+    QTest::newRow("open, beside a file of the name as shown") << Kind::Open << true;
+    QTest::newRow("save, a name that is not UTF-8") << Kind::Save << false;
+    QTest::newRow("save, beside a file of the name as shown") << Kind::Save << true;
+}
+
+// A name of bytes that are not UTF-8 reaches the dialog with U+FFFD for the bad byte; that text
+// names another file, or none.
+void TestFileDialogs::refusesANameThatIsNotKeptExactly()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, twin);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const TFileAtBytes notUtf8(QFile::encodeName(folder.path()) + "/\xff.ess", "TES4SAVEGAME");
+    QVERIFY(notUtf8.isWritten());
+    const QString shown = folder.filePath(QStringLiteral("\uFFFD.ess"));
+    if (twin)
+        touch(shown);
+
+    auto dialog = dialogOf(kind);
+    SeenBox warning;
+    bool stayedOpen = false;
+    whenModal<QFileDialog>([&](QFileDialog *fileDialog) {
+        answerBox(warning, QMessageBox::Ok, QStringLiteral("the warning about the name"));
+        // QTest types only Latin-1 keys.
+        auto *edit = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        edit->setText(shown);
+        QTest::keyClick(edit, Qt::Key_Return);
+        stayedOpen = fileDialog->isVisible();
+        fileDialog->reject();
+    });
+
+    QVERIFY(!dialog->Execute());
+    QVERIFY(warning.seen);
+    QVERIFY2(warning.text.contains(QStringLiteral("not valid UTF-8")), qPrintable(warning.text));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY(stayedOpen);
 }

@@ -14,6 +14,8 @@ private slots:
     void cleanup();
     void showsTextTitleAndIcon_data();
     void showsTextTitleAndIcon();
+    void yesNoBoxAnswersWithTheButtonPressed_data();
+    void yesNoBoxAnswersWithTheButtonPressed();
     void ownedByTheActiveWindow();
     void wideEnoughForTitleAndText_data();
     void wideEnoughForTitleAndText();
@@ -50,6 +52,46 @@ void TestMessageBox::showsTextTitleAndIcon()
     QCOMPARE(box.title, QStringLiteral("TNR Error"));
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestMessageBox::yesNoBoxAnswersWithTheButtonPressed_data()
+{
+    QTest::addColumn<QString>("press"); // a button, or "Escape"
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("Yes") << "Yes" << IDYES;
+    QTest::newRow("No") << "No" << IDNO;
+    QTest::newRow("Escape counts as No") << "Escape" << IDNO;
+    QTest::newRow("Enter presses the default No") << "Enter" << IDNO;
+}
+
+void TestMessageBox::yesNoBoxAnswersWithTheButtonPressed()
+{
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+
+    SeenBox seen;
+    whenModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            seen.seen = true;
+            seen.buttons = box->standardButtons();
+            seen.icon = box->icon();
+            if (press == QLatin1String("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (press == QLatin1String("Enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::mouseClick(
+                    box->button(press == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No),
+                    Qt::LeftButton);
+        },
+        "the Yes/No box");
+    QCOMPARE(MessageBox(QStringLiteral("Replace it?"), QStringLiteral("Tandrel"),
+                        MB_YESNO | MB_ICONQUESTION),
+             answer);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen.icon, QMessageBox::Question);
 }
 
 void TestMessageBox::ownedByTheActiveWindow()

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/messagebeep.h"
+#include "tests/fixtures/beeprecorder.h"
 #include "toolkit/widgets/spinbutton.h"
 #include "toolkit/widgets/spinedit.h"
 
@@ -117,7 +117,7 @@ private slots:
 private:
     TKeyRecorder *FWindow = nullptr;
     TRecordingSpinEdit *FEdit = nullptr;
-    QList<quint32> FBeeps;
+    TBeepRecorder FBeeps;
 };
 
 void TestSpinEdit::init()
@@ -131,7 +131,6 @@ void TestSpinEdit::init()
             FEdit->log << "keydown";
     });
     FBeeps.clear();
-    setBeepObserver([this](quint32 sound) { FBeeps << sound; });
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowActive(FWindow));
     FEdit->setFocus();
@@ -139,7 +138,6 @@ void TestSpinEdit::init()
 
 void TestSpinEdit::cleanup()
 {
-    setBeepObserver({});
     delete FWindow;
 }
 
@@ -339,7 +337,7 @@ void TestSpinEdit::pasteAndCutAreGatedOnEveryPath()
         QVERIFY2(FEdit->text().contains("12"), qPrintable(FEdit->text()));
     if (isCut(path))
         QCOMPARE(clipboard->text(), QString(allowed ? "345" : "12"));
-    QVERIFY(FBeeps.isEmpty());
+    QVERIFY(FBeeps.sounds().isEmpty());
 }
 
 void TestSpinEdit::copyingIsNeverBlocked()

@@ -1,4 +1,4 @@
-#include "toolkit/core/filefilter.h"
+#include "toolkit/widgets/filefilter.h"
 
 // Qt
 #include <QStringList>

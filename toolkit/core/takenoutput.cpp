@@ -1,4 +1,4 @@
-#include "cli/takenoutput.h"
+#include "toolkit/core/takenoutput.h"
 
 // Qt
 #include <QFileInfo>
