@@ -33,7 +33,7 @@ const TBuffer &noMarker()
         for (char &byte : bytes)
             if (byte == 0)
                 byte = 1;
-        for (qint64 at = 0; (at = findMasterName(bytes.data(), BufferSize, at)) >= 0;)
+        for (qint64 at = 0; (at = findMarker(bytes.data(), BufferSize, at)) >= 0;)
             bytes[static_cast<size_t>(at)] = 'x';
         return bytes;
     }();
@@ -62,8 +62,8 @@ void searchWith(benchmark::State &state, const TBuffer &(*buffer)(), const TMark
 {
     const TBuffer &bytes = buffer();
     for (auto _ : state) {
-        const qint64 found = scan ? findMasterName(*scan, bytes.data(), BufferSize, SearchFrom)
-                                  : findMasterName(bytes.data(), BufferSize, SearchFrom);
+        const qint64 found = scan ? findMarker(*scan, bytes.data(), BufferSize, SearchFrom)
+                                  : findMarker(bytes.data(), BufferSize, SearchFrom);
         benchmark::DoNotOptimize(found);
     }
     countBytes(state, bytes);

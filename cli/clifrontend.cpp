@@ -1,19 +1,12 @@
 #include "cli/clifrontend.h"
 
-#include "toolkit/core/errors.h"
-
 // C++
 #include <cmath>
 #include <utility>
 
-TCliFrontEnd::TCliFrontEnd(QString openPath, QString savePath, QString presetText)
-    : TTextFrontEnd(std::move(openPath), std::move(savePath), std::move(presetText))
-{}
-
-void TCliFrontEnd::writeFailed(const std::exception &error)
+TCliFrontEnd::TCliFrontEnd(TFrontEndTexts texts) : TTextFrontEnd(std::move(texts))
 {
-    FWriteError = errorText(error);
-    FOutputExisted = dynamic_cast<const TFileExistsError *>(&error) != nullptr;
+    setReplaceMode(TReplaceMode::KeepExisting);
 }
 
 void TCliFrontEnd::setFloatValue(double value)

@@ -1,16 +1,21 @@
 #include "cli/fixcommand.h"
 
 #include "cli/clifrontend.h"
+#include "cli/existingcopy.h"
 #include "cli/exitcode.h"
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
+#include "cli/fixsummary.h"
+#include "cli/outputfolder.h"
 #include "cli/savegameload.h"
-#include "cli/verdict.h"
-#include "cli/takenoutput.h"
 #include "core/bytepatcher.h"
+#include "core/displays.h"
 #include "core/outputpath.h"
+#include "toolkit/core/pathsplit.h"
+#include "toolkit/core/takenoutput.h"
 
 // Qt
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 // C++
@@ -18,12 +23,12 @@
 
 namespace {
 
-const QString writeSuccess = QStringLiteral("Write success");
-
 QString outputPathFor(const QString &file, const TFixOptions &options)
 {
     if (options.inPlace)
         return file;
+    if (!options.outputFolder.isEmpty())
+        return QDir(options.outputFolder).filePath(ExtractFileName(defaultOutputPath(file)));
     return options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
 }
 
@@ -32,50 +37,73 @@ std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &option
 {
     if (options.patchAll)
         return std::nullopt;
-    switch (verdictOf(byte)) {
-    case TVerdict::Stuck:
+    switch (Displays::verdictOf(byte)) {
+    case Displays::TVerdict::Stuck:
         return std::nullopt;
-    case TVerdict::Working:
+    case Displays::TVerdict::Working:
         return TFixOutcome::AlreadyWorking;
-    case TVerdict::Unknown:
+    case Displays::TVerdict::Unknown:
         break;
     }
     return TFixOutcome::UnknownByte;
 }
 
-// The outcome when the output path stops the write. In place, the savegame itself is replaced.
-std::optional<TFixOutcome> outputOutcome(const QString &outputPath, const TFixOptions &options)
+// The outcome when what stands at the output path decides. In place, the savegame itself is
+// replaced.
+std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd &frontEnd,
+                                         const TFixOptions &options)
 {
-    if (options.inPlace)
+    if (options.inPlace || !isOutputTaken(outputPath))
         return std::nullopt;
     const QFileInfo output(outputPath);
     if (output.isDir())
         return TFixOutcome::OutputIsFolder;
-    if (!options.replaceExisting && isOutputTaken(outputPath))
-        return TFixOutcome::OutputExists;
-    return std::nullopt;
+    if (holdsRepair(outputPath, frontEnd.saveData(), frontEnd.address(), quint8(frontEnd.preset())))
+        return TFixOutcome::AlreadyRepaired;
+    if (options.replaceExisting)
+        return std::nullopt;
+    return output.isFile() ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
 }
 
 TFixResult fixSavegame(const QString &file, const TFixOptions &options)
 {
     TFixResult result;
     result.file = file;
+    result.dryRun = options.dryRun;
     const QString outputPath = outputPathFor(file, options);
-    TCliFrontEnd frontEnd(file, outputPath, options.presetText);
-    const TLoadOutcome outcome = loadAndClassify(frontEnd);
-    if (!outcome.located) {
-        result.outcome = outcome.readError ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
-        result.loadText = outcome.text;
+    TCliFrontEnd frontEnd(
+        {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
+    const TSavegameLoad load = loadAndClassify(frontEnd);
+    if (!load.located()) {
+        result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
+        result.loadText = load.text();
+        result.loadProblem = load.readProblem;
+        return result;
+    }
+    result.address = frontEnd.address();
+    result.size = frontEnd.saveSize();
+    result.byte = frontEnd.byteValue();
+    if (isCutShort(frontEnd)) {
+        result.outcome = TFixOutcome::CutShort;
         return result;
     }
     if (const auto skipped = verdictOutcome(frontEnd.byteValue(), options)) {
         result.outcome = *skipped;
-        result.byte = frontEnd.byteValue();
         return result;
     }
     result.output = outputPath;
-    if (const auto skipped = outputOutcome(outputPath, options)) {
-        result.outcome = *skipped;
+    if (const auto decided = outputOutcome(outputPath, frontEnd, options)) {
+        result.outcome = *decided;
+        return result;
+    }
+    result.byte = frontEnd.preset();
+    if (const QString problem = outputFolderProblem(outputPath); !problem.isEmpty()) {
+        result.outcome = TFixOutcome::WriteFailed;
+        result.writeError = problem;
+        return result;
+    }
+    if (options.dryRun) {
+        result.outcome = TFixOutcome::Written;
         return result;
     }
 
@@ -83,14 +111,14 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     frontEnd.setReplaceMode(options.replaceExisting || options.inPlace
                                 ? TReplaceMode::ReplaceExisting
                                 : TReplaceMode::KeepExisting);
-    patchSavegame(frontEnd);
+    const TPatchOutcome patched = patchSavegame(frontEnd);
     // Taken while the copy was written: dropped as if it had been taken before.
     if (frontEnd.outputExisted()) {
         result.outcome = TFixOutcome::OutputExists;
         return result;
     }
     result.outcome =
-        frontEnd.status() == writeSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
+        patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();
     result.fourBytes = frontEnd.fourBytes();
     result.fourBytesText = frontEnd.fourBytesText();
@@ -103,11 +131,15 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
 int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
+    TFixSummary summary;
     for (const QString &file : files) {
         const TFixResult result = fixSavegame(file, options);
         reportFix(result, options.format, out, err);
+        summary.add(result);
         if (!result.succeeded())
             status = ExitFileFailed;
     }
+    if (files.size() > 1 && isTerminal(err))
+        err << summary.text(options.dryRun) << Qt::endl;
     return status;
 }

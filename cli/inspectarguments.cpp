@@ -1,9 +1,10 @@
 #include "cli/inspectarguments.h"
 
 TInspectArguments::TInspectArguments()
-    : FParser(QStringLiteral("inspect"),
-              QStringLiteral("Reports the located byte of each savegame.")),
-      FJson(QStringLiteral("json"), QStringLiteral("Writes one JSON object per line."))
+    : FParser(
+          QStringLiteral("inspect"),
+          QStringLiteral("Reports the located byte of each savegame.\n%1").arg(jsonNumbersNote())),
+      FJson(jsonOption())
 {
     FParser.addOptions({FJson});
 }

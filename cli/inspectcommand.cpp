@@ -3,8 +3,10 @@
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
 #include "cli/reportjson.h"
+#include "cli/reportname.h"
 #include "cli/savegameload.h"
-#include "cli/verdict.h"
+#include "cli/usage.h"
+#include "core/displays.h"
 
 // Qt
 #include <QJsonObject>
@@ -12,25 +14,37 @@
 
 namespace {
 
-QString plainReport(const QString &file, const TLoadOutcome &outcome, const TCliFrontEnd &frontEnd)
+// How to read the byte; "cut short" where the savegame ends before it.
+QString verdictFor(const TCliFrontEnd &frontEnd)
 {
-    QString line = file + QStringLiteral(": ") + outcome.text;
-    if (outcome.located)
+    if (isCutShort(frontEnd))
+        return QStringLiteral("cut short");
+    return Displays::verdictText(Displays::verdictOf(frontEnd.byteValue()));
+}
+
+QString plainReport(const QString &file, const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
+{
+    QString line = reportName(file) + QStringLiteral(": ");
+    if (load.isReadError())
+        return line + load.readProblem;
+    line += load.text();
+    if (load.located())
         line += QStringLiteral("; address %1; byte %2; four bytes %3; float %4; %5")
                     .arg(frontEnd.addressText(), frontEnd.byteText(), frontEnd.fourBytesText(),
-                         frontEnd.floatText(), verdictFor(frontEnd.byteValue()));
+                         frontEnd.floatText(), verdictFor(frontEnd));
     return line;
 }
 
-QString jsonReport(const QString &file, const TLoadOutcome &outcome, const TCliFrontEnd &frontEnd)
+QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
 {
-    QJsonObject object{{QStringLiteral("file"), file}, {QStringLiteral("status"), outcome.text}};
-    if (outcome.located) {
+    QJsonObject object{{QStringLiteral("file"), jsonName(file)},
+                       {QStringLiteral("status"), load.text()}};
+    if (load.located()) {
         object.insert(QStringLiteral("address"), frontEnd.address());
         object.insert(QStringLiteral("byte"), frontEnd.byteValue());
         object.insert(QStringLiteral("four_bytes"), jsonFourBytes(frontEnd.fourBytes()));
         object.insert(QStringLiteral("float"), jsonFloat(frontEnd.floatText()));
-        object.insert(QStringLiteral("verdict"), verdictFor(frontEnd.byteValue()));
+        object.insert(QStringLiteral("verdict"), verdictFor(frontEnd));
     }
     return jsonLine(object);
 }
@@ -41,16 +55,18 @@ int runInspect(const QStringList &files, TReportFormat format, QTextStream &out,
 {
     int status = ExitSuccess;
     for (const QString &file : files) {
-        TCliFrontEnd frontEnd(file);
-        const TLoadOutcome outcome = loadAndClassify(frontEnd);
-        if (!outcome.located)
+        TFrontEndTexts texts;
+        texts.openPath = file;
+        TCliFrontEnd frontEnd(texts);
+        const TSavegameLoad load = loadAndClassify(frontEnd);
+        if (!load.located())
             status = ExitFileFailed;
-        if (outcome.readError)
-            err << file << ": " << outcome.text << Qt::endl;
+        if (load.isReadError())
+            err << programName() << ": " << plainReport(file, load, frontEnd) << Qt::endl;
         if (format == TReportFormat::Json)
-            out << jsonReport(file, outcome, frontEnd) << Qt::endl;
-        else if (!outcome.readError)
-            out << plainReport(file, outcome, frontEnd) << Qt::endl;
+            out << jsonReport(file, load, frontEnd) << Qt::endl;
+        else if (!load.isReadError())
+            out << plainReport(file, load, frontEnd) << Qt::endl;
     }
     return status;
 }

@@ -1,22 +1,33 @@
 #pragma once
 
+#include "core/outcomes.h"
+
 // Qt
 #include <QString>
 
 class TCliFrontEnd;
 
-struct TLoadOutcome
+// What loading one savegame gave: the locator's outcome, or an error about the file itself.
+struct TSavegameLoad
 {
-    QString text;
-    bool located = false;
-    // The file could not be opened, read or held: an error about the file, not a report on
-    // its content.
-    bool readError = false;
+    TLoadOutcome outcome = TLoadOutcome::NotASavegame;
+    // The file could not be opened, read or held: the error's text, with the system's reason
+    // when the open failed ("Cannot open file X: No such file or directory"). The outcome means
+    // nothing then.
+    QString readError;
+    // The same without the file's name, for a line that names the file first
+    // ("cannot open: No such file or directory").
+    QString readProblem;
+
+    bool isReadError() const { return !readError.isEmpty(); }
+    bool located() const { return !isReadError() && outcome == TLoadOutcome::Found; }
+    // The status the window would show, "Not a savegame" where it shows nothing, or the error.
+    QString text() const;
 };
 
-// Loads the savegame at the front end's open path and locates its byte. The outcome is the
-// status the window would show ("Byte found", "Data not found", "Could not read filetype"),
-// "Not a savegame" for a file without the signature, where the window shows nothing, or the
-// error's text for a file that cannot be opened, read or held, with the system's reason when
-// the open failed ("Cannot open file X: No such file or directory").
-TLoadOutcome loadAndClassify(TCliFrontEnd &frontEnd);
+// Loads the savegame at the front end's open path and locates its byte.
+TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd);
+
+// Whether the walk to a located byte ended at or past the end of the savegame: the displays then
+// show a byte the savegame does not hold, and there is nothing to patch.
+bool isCutShort(const TCliFrontEnd &frontEnd);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 // POSIX
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +27,11 @@ bool reserveStandardDescriptors()
         outputWasClosed = outputWasClosed || fd == STDOUT_FILENO;
     }
     return outputWasClosed;
+}
+
+void surviveLostReader()
+{
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 int finishReport(QTextStream &out, QTextStream &err, bool outputWasClosed, int status)

@@ -8,6 +8,11 @@ class QTextStream;
 // was missing; its report is then lost, which finishReport tells.
 bool reserveStandardDescriptors();
 
+// Lets the run go on when the reader of standard output has gone (a pipe into head, say): the
+// writes fail instead of ending the program, and finishReport tells. The fix command uses it, so
+// that every savegame it was given is still repaired; inspect ends as a filter does.
+void surviveLostReader();
+
 // Ends the run with status: when the report did not reach standard output (a full device, a
 // closed descriptor), says so on err and makes a successful status a failure. Copies written
 // meanwhile stay.

@@ -1,6 +1,7 @@
 #include "cli/usage.h"
 
 #include "cli/exitcode.h"
+#include "tandrel/version.h"
 
 // Qt
 #include <QCoreApplication>
@@ -13,8 +14,12 @@ QString programName()
 
 int usageError(QTextStream &err, const QString &message)
 {
-    err << programName() << ": " << message << "\nTry '" << programName() << " --help'."
-        << Qt::endl;
+    return showUsageError(err, message, programName() + QStringLiteral(" --help"));
+}
+
+int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand)
+{
+    err << programName() << ": " << message << "\nTry '" << helpCommand << "'." << Qt::endl;
     return ExitUsageError;
 }
 
@@ -29,7 +34,8 @@ int showHelp(QTextStream &out, const QString &text)
 
 int showVersion(QTextStream &out)
 {
-    out << programName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+    out << programName() << ' ' << QCoreApplication::applicationVersion() << '\n'
+        << TANDREL_VERSION_NOTICE << Qt::flush;
     return ExitSuccess;
 }
 
@@ -41,7 +47,7 @@ QCommandLineOption helpOption()
 
 QCommandLineOption versionOption()
 {
-    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
                               QStringLiteral("Shows the version."));
 }
 

@@ -24,22 +24,23 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
     saveData.Seek(address, TSeekOrigin::Beginning);
     saveData.Write(&byte, 1);
     saveData.SaveToFile(frontEnd.savePath(), frontEnd.replaceMode());
-    frontEnd.setStatus(QStringLiteral("Write success"));
 }
 
 } // namespace
 
-void patchSavegame(TSavegameFrontEnd &frontEnd)
+TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd)
 {
     frontEnd.setByteValue(frontEnd.preset());
     const auto byte = quint8(frontEnd.byteValue());
 
+    TPatchOutcome outcome = TPatchOutcome::WriteSuccess;
     try {
         patchAndSave(frontEnd, byte);
     } catch (const std::exception &error) {
         frontEnd.writeFailed(error);
-        frontEnd.setStatus(QStringLiteral("Write failed"));
+        outcome = TPatchOutcome::WriteFailed;
     }
+    frontEnd.setStatus(statusText(outcome));
 
     const quint32 patched = (quint32(frontEnd.fourBytes()) & 0x00FFFFFFu) | quint32(byte) << 24;
     frontEnd.setFourBytes(std::bit_cast<qint32>(patched));
@@ -47,4 +48,5 @@ void patchSavegame(TSavegameFrontEnd &frontEnd)
     frontEnd.setFixMeEnabled(false);
     frontEnd.setSaveEnabled(false);
     frontEnd.saveData().Clear();
+    return outcome;
 }

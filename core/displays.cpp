@@ -1,5 +1,6 @@
 #include "core/displays.h"
 
+#include "toolkit/core/formatsettings.h"
 #include "toolkit/core/hexconvert.h"
 #include "toolkit/core/numericrange.h"
 
@@ -8,6 +9,36 @@ namespace Displays {
 QString defaultPresetText()
 {
     return hexText(DefaultPreset, PresetRange);
+}
+
+TVerdict verdictOf(qint32 byte)
+{
+    if (byte >= StuckFrom)
+        return TVerdict::Stuck;
+    if (byte >= WorkingFrom)
+        return TVerdict::Working;
+    return TVerdict::Unknown;
+}
+
+QString verdictText(TVerdict verdict)
+{
+    switch (verdict) {
+    case TVerdict::Stuck:
+        return QStringLiteral("stuck animation");
+    case TVerdict::Working:
+        return QStringLiteral("working animation");
+    case TVerdict::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+QString floatText(double value)
+{
+    // The snap throws for a NaN before anything is formatted.
+    const TFloatDisplayFormat &display = FloatDisplay;
+    return floatToText(snapToRange(value, display.min, display.max, display.vsn), display.format,
+                       display.precision, display.digits, formatSettings());
 }
 
 QString hexText(qint32 value, THexRange range)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/core/floatconvert.h"
+
 // Qt
 #include <QString>
 #include <QtGlobal>
@@ -25,13 +27,44 @@ inline constexpr int PresetMaxLength = 2;
 inline constexpr int AddressMaxLength = 8;
 inline constexpr int ByteMaxLength = 2;
 
-// The float display: general format with 12 significant digits; values nearer to zero than
-// 1E-12 show as 0.
-inline constexpr int FloatPrecision = 12;
-inline constexpr double FloatVsn = 1E-12;
+// The float display's settings, which the window gives its float edit and every other front end
+// formats with: the general format with 12 significant digits (Digits at the edit's default),
+// values nearer to zero than 1E-12 shown as 0, and no range (equal bounds).
+struct TFloatDisplayFormat
+{
+    TFloatFormat format;
+    int precision;
+    int digits;
+    double vsn;
+    double min;
+    double max;
+};
+
+inline constexpr TFloatDisplayFormat FloatDisplay{ffGeneral, 12, 3, 1E-12, 0, 0};
+
+// The float display's text for a value, snapped and formatted as FloatDisplay says, with the
+// locale's decimal separator. A NaN throws TInvalidOpError, as the float edit does.
+QString floatText(double value);
 
 // The byte that FixMe writes unless the user sets another preset.
 inline constexpr qint32 DefaultPreset = 0x40;
+
+// How to read the located byte, as the window's two hints tell it: 49 (hexadecimal) and higher
+// is a stuck animation, 40 to 48 a working one, anything below neither.
+inline constexpr qint32 StuckFrom = 0x49;
+inline constexpr qint32 WorkingFrom = 0x40;
+
+enum class TVerdict
+{
+    Stuck,
+    Working,
+    Unknown,
+};
+
+TVerdict verdictOf(qint32 byte);
+
+// "stuck animation", "working animation" or "unknown".
+QString verdictText(TVerdict verdict);
 
 // The output display proposes the copy beside the savegame, named this prefix and its name.
 inline constexpr char OutputPrefix[] = "TNR_";

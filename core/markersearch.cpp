@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr char MasterName[] = "OBLIVION.ESM";
-constexpr qint64 MasterNameSize = 12;
+constexpr char Marker[] = "OBLIVION.ESM";
+constexpr qint64 MarkerSize = 12;
 
 // The prefilter tests two bytes of each start at once: the full stop, which only itself
 // matches, and the last letter. Neither comes twice in the marker, so a run of near matches
@@ -31,10 +31,10 @@ bool isUpperLetter(char c)
 // bit turns into the lower-case letter; for any other character the byte must be equal.
 bool matchesAt(const unsigned char *p)
 {
-    for (qint64 i = 0; i < MasterNameSize; ++i) {
-        const auto wanted = static_cast<unsigned char>(MasterName[i]);
+    for (qint64 i = 0; i < MarkerSize; ++i) {
+        const auto wanted = static_cast<unsigned char>(Marker[i]);
         const bool same =
-            isUpperLetter(MasterName[i]) ? (p[i] | CaseBit) == (wanted | CaseBit) : p[i] == wanted;
+            isUpperLetter(Marker[i]) ? (p[i] | CaseBit) == (wanted | CaseBit) : p[i] == wanted;
         if (!same)
             return false;
     }
@@ -64,7 +64,7 @@ qint64 scanPortable(const unsigned char *data, qint64 from, qint64 lastStart)
 {
     qint64 start = from;
     while (start <= lastStart) {
-        const void *stop = std::memchr(data + start + StopOffset, MasterName[StopOffset],
+        const void *stop = std::memchr(data + start + StopOffset, Marker[StopOffset],
                                        size_t(lastStart - start + 1));
         if (stop == nullptr)
             return -1;
@@ -83,8 +83,8 @@ constexpr qint64 StepSize = 64;
 // The starts p to p + 15 that pass the prefilter, one bit each.
 quint64 candidatesSse2(const unsigned char *p)
 {
-    const __m128i stop = _mm_set1_epi8(MasterName[StopOffset]);
-    const __m128i last = _mm_set1_epi8(char(MasterName[LastOffset] | CaseBit));
+    const __m128i stop = _mm_set1_epi8(Marker[StopOffset]);
+    const __m128i last = _mm_set1_epi8(char(Marker[LastOffset] | CaseBit));
     const __m128i caseBit = _mm_set1_epi8(char(CaseBit));
     const __m128i stops = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + StopOffset));
     const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + LastOffset));
@@ -111,8 +111,8 @@ qint64 scanSse2(const unsigned char *data, qint64 from, qint64 lastStart)
 
 __attribute__((target("avx2"))) quint64 candidatesAvx2(const unsigned char *p)
 {
-    const __m256i stop = _mm256_set1_epi8(MasterName[StopOffset]);
-    const __m256i last = _mm256_set1_epi8(char(MasterName[LastOffset] | CaseBit));
+    const __m256i stop = _mm256_set1_epi8(Marker[StopOffset]);
+    const __m256i last = _mm256_set1_epi8(char(Marker[LastOffset] | CaseBit));
     const __m256i caseBit = _mm256_set1_epi8(char(CaseBit));
     const __m256i stops = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + StopOffset));
     const __m256i lasts = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + LastOffset));
@@ -156,15 +156,15 @@ std::vector<TMarkerScan> availableMarkerScans()
     return scans;
 }
 
-qint64 findMasterName(const char *data, qint64 size, qint64 from)
+qint64 findMarker(const char *data, qint64 size, qint64 from)
 {
     static const TMarkerScan fastest = availableMarkerScans().back();
-    return findMasterName(fastest, data, size, from);
+    return findMarker(fastest, data, size, from);
 }
 
-qint64 findMasterName(TMarkerScan scan, const char *data, qint64 size, qint64 from)
+qint64 findMarker(TMarkerScan scan, const char *data, qint64 size, qint64 from)
 {
-    const qint64 lastStart = size - MasterNameSize;
+    const qint64 lastStart = size - MarkerSize;
     from = std::max<qint64>(from, 0);
     if (from > lastStart)
         return -1;

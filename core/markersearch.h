@@ -17,12 +17,12 @@ enum class TMarkerScan
     Avx2,
 };
 
-// The scans this processor runs, the one findMasterName uses last.
+// The scans this processor runs, the one findMarker uses last.
 std::vector<TMarkerScan> availableMarkerScans();
 
-// The lowest start at or after from at which the master name "OBLIVION.ESM" stands wholly
+// The lowest start at or after from at which the marker "OBLIVION.ESM" stands wholly
 // inside the size bytes at data, or -1 when there is none. Its letters match in upper or lower
 // case, every other byte (the full stop) only itself: the byte-by-byte test of each start in
 // turn, done many positions at a time.
-qint64 findMasterName(const char *data, qint64 size, qint64 from);
-qint64 findMasterName(TMarkerScan scan, const char *data, qint64 size, qint64 from);
+qint64 findMarker(const char *data, qint64 size, qint64 from);
+qint64 findMarker(TMarkerScan scan, const char *data, qint64 size, qint64 from);

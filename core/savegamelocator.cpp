@@ -53,6 +53,22 @@ private:
     std::array<unsigned char, 4> FScratch{};
 };
 
+// Sounds the question beep and shows text in a box titled "TNR Error"; true when it was closed
+// with OK.
+bool ShowError(TSavegameFrontEnd &frontEnd, const QString &text)
+{
+    frontEnd.messageBeep(MB_ICONQUESTION);
+    return frontEnd.showMessage(text, QStringLiteral("TNR Error"));
+}
+
+// Shows a failed load's status and its error box.
+TLoadOutcome reportFailure(TSavegameFrontEnd &frontEnd, TLoadOutcome outcome)
+{
+    frontEnd.setStatus(statusText(outcome));
+    ShowError(frontEnd, statusText(outcome));
+    return outcome;
+}
+
 bool TByteLocator::LocateByte()
 {
     // Every start from the position behind the signature up to the last one below FSaveSize is
@@ -60,7 +76,7 @@ bool TByteLocator::LocateByte()
     // walk resumes one byte behind that start.
     const qint64 from = FSaveData.Position();
     const qint64 start =
-        from < FSaveSize ? findMasterName(FSaveData.Memory(), FSaveData.Size(), from) : -1;
+        from < FSaveSize ? findMarker(FSaveData.Memory(), FSaveData.Size(), from) : -1;
     if (start < 0 || start >= FSaveSize)
         return false;
     const qint64 resumePosition = start + 1;
@@ -111,7 +127,7 @@ quint32 TByteLocator::readScratch(qint32 count)
 
 } // namespace
 
-void locateSavegameByte(TSavegameFrontEnd &frontEnd)
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd)
 {
     const QString path = frontEnd.openPath();
     TMemoryStream &saveData = frontEnd.saveData();
@@ -125,26 +141,15 @@ void locateSavegameByte(TSavegameFrontEnd &frontEnd)
     frontEnd.setFloatValue(0);
 
     char signature[SignatureSize + 1] = {};
-    if (saveData.Read(signature, SignatureSize) < SignatureSize) {
-        frontEnd.setStatus(QStringLiteral("Could not read filetype"));
-        ShowError(frontEnd, QStringLiteral("Could not read filetype"));
-        return;
-    }
+    if (saveData.Read(signature, SignatureSize) < SignatureSize)
+        return reportFailure(frontEnd, TLoadOutcome::CouldNotReadFiletype);
     signature[SignatureSize] = '\0';
     if (!isSignature(signature))
-        return;
+        return TLoadOutcome::NotASavegame;
 
-    if (TByteLocator(frontEnd).LocateByte()) {
-        frontEnd.setFixMeEnabled(true);
-        frontEnd.setStatus(QStringLiteral("Byte found"));
-    } else {
-        frontEnd.setStatus(QStringLiteral("Data not found"));
-        ShowError(frontEnd, QStringLiteral("Data not found"));
-    }
-}
-
-bool ShowError(TSavegameFrontEnd &frontEnd, const QString &text)
-{
-    frontEnd.messageBeep(MB_ICONQUESTION);
-    return frontEnd.showMessage(text, QStringLiteral("TNR Error"));
+    if (!TByteLocator(frontEnd).LocateByte())
+        return reportFailure(frontEnd, TLoadOutcome::DataNotFound);
+    frontEnd.setFixMeEnabled(true);
+    frontEnd.setStatus(statusText(TLoadOutcome::Found));
+    return TLoadOutcome::Found;
 }

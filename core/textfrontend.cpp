@@ -1,29 +1,24 @@
 #include "core/textfrontend.h"
 
-#include "toolkit/core/floatconvert.h"
-#include "toolkit/core/formatsettings.h"
-#include "toolkit/core/numericrange.h"
+#include "toolkit/core/errors.h"
 
 // C++
 #include <utility>
 
-namespace {
-
-// feBytes: no range, Digits at the float edit's default.
-constexpr int floatDigits = 3;
-
-} // namespace
-
 using namespace Displays;
 
-TTextFrontEnd::TTextFrontEnd(QString openPath, QString savePath, QString presetText)
-    : FOpenPath(std::move(openPath)), FSavePath(std::move(savePath)),
-      FPresetText(std::move(presetText))
+TTextFrontEnd::TTextFrontEnd(TFrontEndTexts texts) : FTexts(std::move(texts))
 {}
+
+void TTextFrontEnd::writeFailed(const std::exception &error)
+{
+    FWriteError = errorText(error);
+    FOutputExisted = dynamic_cast<const TFileExistsError *>(&error) != nullptr;
+}
 
 qint32 TTextFrontEnd::preset() const
 {
-    return hexValue(FPresetText, PresetRange);
+    return hexValue(FTexts.presetText, PresetRange);
 }
 
 qint32 TTextFrontEnd::address() const
@@ -58,7 +53,6 @@ void TTextFrontEnd::setFourBytes(qint32 value)
 
 void TTextFrontEnd::setFloatValue(double value)
 {
-    // The snap throws for a NaN before the text changes.
-    FFloatText = floatToText(snapToRange(value, 0, 0, FloatVsn), ffGeneral, FloatPrecision,
-                             floatDigits, formatSettings());
+    // A NaN throws before the text changes.
+    FFloatText = Displays::floatText(value);
 }

@@ -7,28 +7,40 @@
 // Qt
 #include <QString>
 #include <QtGlobal>
+// C++
+#include <exception>
+
+// The texts a front end starts with, named so that a copy's path is never taken for the
+// savegame's: the paths of ebOpen and ebSave and the text of hePreset.
+struct TFrontEndTexts
+{
+    QString openPath;
+    QString savePath;                                   // used as it is
+    QString presetText = Displays::defaultPresetText(); // read as hePreset reads it
+};
 
 // The window's controls without widgets: the displays keep only their texts, written and read
 // back with the conversions and ranges of the window's hex spin edits and float edit, so that a
 // front end built on it shows what the window would show. The float display refuses a NaN as
 // the float edit does (TInvalidOpError, text unchanged); the beep does nothing and the box is
-// answered with OK. The command line and the fuzz targets build on it.
+// answered with OK. The command line, the fuzz targets and the tests build on it.
 class TTextFrontEnd : public TSavegameFrontEnd
 {
 public:
-    // The preset is taken as the text of hePreset; the save path is used as it is.
-    TTextFrontEnd(QString openPath, QString savePath, QString presetText);
+    explicit TTextFrontEnd(TFrontEndTexts texts);
 
     // TSavegameFrontEnd
     TMemoryStream &saveData() override { return FSaveData; }
     qint32 saveSize() const override { return FSaveSize; }
     void setSaveSize(qint32 size) override { FSaveSize = size; }
 
-    QString openPath() const override { return FOpenPath; }
-    QString savePath() const override { return FSavePath; }
+    QString openPath() const override { return FTexts.openPath; }
+    QString savePath() const override { return FTexts.savePath; }
     void setStatus(const QString &text) override { FStatus = text; }
     void setFixMeEnabled(bool enabled) override { FFixMeEnabled = enabled; }
     void setSaveEnabled(bool enabled) override { FSaveEnabled = enabled; }
+    TReplaceMode replaceMode() const override { return FReplaceMode; }
+    void writeFailed(const std::exception &error) override;
 
     qint32 preset() const override;
     qint32 address() const override;
@@ -42,14 +54,27 @@ public:
     void messageBeep(quint32) override {}
     bool showMessage(const QString &, const QString &) override { return true; }
 
+    // As the user would change them between commands.
+    void setOpenPath(const QString &path) { FTexts.openPath = path; }
+    void setSavePath(const QString &path) { FTexts.savePath = path; }
+    void setPresetText(const QString &text) { FTexts.presetText = text; }
+    // ReplaceExisting unless set, as in the window.
+    void setReplaceMode(TReplaceMode mode) { FReplaceMode = mode; }
+
     // What the window's status line and displays would show.
     QString status() const { return FStatus; }
     bool isFixMeEnabled() const { return FFixMeEnabled; }
     bool isSaveEnabled() const { return FSaveEnabled; }
+    QString presetText() const { return FTexts.presetText; }
     QString addressText() const { return FAddressText; }
     QString byteText() const { return FByteText; }
     QString fourBytesText() const { return FFourBytesText; }
     QString floatText() const { return FFloatText; }
+
+    // Why the last write or save failed; empty when none did.
+    QString writeError() const { return FWriteError; }
+    // The last save was dropped because its name was taken under KeepExisting.
+    bool outputExisted() const { return FOutputExisted; }
 
 protected:
     void setFloatText(const QString &text) { FFloatText = text; }
@@ -57,13 +82,14 @@ protected:
 private:
     TMemoryStream FSaveData;
     qint32 FSaveSize = 0;
-    QString FOpenPath;
-    QString FSavePath;
+    TFrontEndTexts FTexts;
     QString FStatus;
     bool FFixMeEnabled = false;
     bool FSaveEnabled = false;
+    TReplaceMode FReplaceMode = TReplaceMode::ReplaceExisting;
+    QString FWriteError;
+    bool FOutputExisted = false;
 
-    QString FPresetText;
     QString FAddressText = QStringLiteral("0");
     QString FByteText = QStringLiteral("0");
     QString FFourBytesText = QStringLiteral("0");

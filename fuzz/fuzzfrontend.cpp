@@ -3,8 +3,7 @@
 // C++
 #include <utility>
 
-TFuzzFrontEnd::TFuzzFrontEnd(QString openPath, QString savePath, QString presetText)
-    : TTextFrontEnd(std::move(openPath), std::move(savePath), std::move(presetText))
+TFuzzFrontEnd::TFuzzFrontEnd(TFrontEndTexts texts) : TTextFrontEnd(std::move(texts))
 {
     // The window enables Save before it loads.
     setSaveEnabled(true);
@@ -15,4 +14,9 @@ bool TFuzzFrontEnd::showMessage(const QString &text, const QString &)
     ++FMessageCount;
     FLastMessage = text;
     return true;
+}
+
+void TFuzzFrontEnd::writeFailed(const std::exception &)
+{
+    ++FWriteFailures;
 }

@@ -6,20 +6,24 @@
 #include <QString>
 
 // The window's displays without widgets, for the fuzz targets, refusing a NaN as the window's
-// float display does. The boxes it is asked to show are counted.
+// float display does. The boxes it is asked to show and the failed writes are counted.
 class TFuzzFrontEnd : public TTextFrontEnd
 {
 public:
-    TFuzzFrontEnd(QString openPath, QString savePath, QString presetText);
+    explicit TFuzzFrontEnd(TFrontEndTexts texts);
 
     // TSavegameFrontEnd
     bool showMessage(const QString &text, const QString &title) override;
+    void writeFailed(const std::exception &error) override;
 
     // The boxes shown so far and the text of the last one.
     int messageCount() const { return FMessageCount; }
     QString lastMessage() const { return FLastMessage; }
+    // The failed writes and saves the patcher reported.
+    int writeFailures() const { return FWriteFailures; }
 
 private:
     int FMessageCount = 0;
     QString FLastMessage;
+    int FWriteFailures = 0;
 };

@@ -19,6 +19,7 @@
 // C++
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -71,24 +72,16 @@ bool standsAt(const QByteArray &bytes, qsizetype offset, const char *text)
     return true;
 }
 
-enum class TExpected
-{
-    NoFiletype,
-    NoSignature,
-    NoMarker,
-    Located,
-};
-
-TExpected expectedOutcome(const QByteArray &bytes)
+TLoadOutcome expectedOutcome(const QByteArray &bytes)
 {
     if (bytes.size() < 12)
-        return TExpected::NoFiletype;
+        return TLoadOutcome::CouldNotReadFiletype;
     if (!standsAt(bytes, 0, "TES4SAVEGAME"))
-        return TExpected::NoSignature;
+        return TLoadOutcome::NotASavegame;
     for (qsizetype offset = 12; offset < bytes.size(); ++offset)
         if (standsAt(bytes, offset, "OBLIVION.ESM"))
-            return TExpected::Located;
-    return TExpected::NoMarker;
+            return TLoadOutcome::Found;
+    return TLoadOutcome::DataNotFound;
 }
 
 bool insideImage(qint32 address, const QByteArray &bytes)
@@ -96,39 +89,35 @@ bool insideImage(qint32 address, const QByteArray &bytes)
     return address >= 0 && address < bytes.size();
 }
 
-// A failure is reported in the status line and in one box with the same text.
-void checkFailure(const TFuzzFrontEnd &frontEnd, const QString &text)
+// Returns whether the byte was located, so that FixMe may run. The outcome is empty when the
+// float display refused the four bytes and the load ended with its error.
+bool checkLocate(const TFuzzFrontEnd &frontEnd, const QByteArray &input,
+                 std::optional<TLoadOutcome> outcome)
 {
-    fuzzCheck(frontEnd.status() == text && frontEnd.messageCount() == 1 &&
-                  frontEnd.lastMessage() == text,
-              "a failed load shows its status and one box");
-}
-
-// Returns whether the byte was located, so that FixMe may run.
-bool checkLocate(const TFuzzFrontEnd &frontEnd, const QByteArray &input, bool nanRefused)
-{
-    const TExpected expected = expectedOutcome(input);
-    fuzzCheck(!nanRefused || expected == TExpected::Located,
+    const TLoadOutcome expected = expectedOutcome(input);
+    const bool nanRefused = !outcome;
+    fuzzCheck(!nanRefused || expected == TLoadOutcome::Found,
               "only a located byte hands four bytes to the float display");
-    fuzzCheck(frontEnd.isFixMeEnabled() == (expected == TExpected::Located && !nanRefused),
+    fuzzCheck(nanRefused || *outcome == expected, "the load's outcome fits the file");
+    fuzzCheck(frontEnd.isFixMeEnabled() == (expected == TLoadOutcome::Found && !nanRefused),
               "FixMe is enabled exactly when the byte was located");
+    const QString status = nanRefused ? QString() : statusText(*outcome);
+    fuzzCheck(frontEnd.status() == status,
+              "the status shows the outcome, nothing where the float was refused");
     switch (expected) {
-    case TExpected::NoFiletype:
-        checkFailure(frontEnd, QStringLiteral("Could not read filetype"));
+    case TLoadOutcome::CouldNotReadFiletype:
+    case TLoadOutcome::DataNotFound:
+        fuzzCheck(frontEnd.messageCount() == 1 && frontEnd.lastMessage() == status,
+                  "a failed load shows its status in one box");
         return false;
-    case TExpected::NoMarker:
-        checkFailure(frontEnd, QStringLiteral("Data not found"));
-        return false;
-    case TExpected::NoSignature:
+    case TLoadOutcome::NotASavegame:
         fuzzCheck(frontEnd.status().isEmpty() && frontEnd.messageCount() == 0,
                   "a file without the signature ends the load silently");
         return false;
-    case TExpected::Located:
+    case TLoadOutcome::Found:
         break;
     }
     fuzzCheck(frontEnd.messageCount() == 0, "a located byte shows no box");
-    fuzzCheck(frontEnd.status() == (nanRefused ? QString() : QStringLiteral("Byte found")),
-              "a located byte says Byte found, unless its float was refused");
 
     const qint32 address = frontEnd.address();
     const auto shown = quint8(frontEnd.byteValue());
@@ -141,17 +130,21 @@ bool checkLocate(const TFuzzFrontEnd &frontEnd, const QByteArray &input, bool na
     return !nanRefused;
 }
 
+// The outcome is empty when the float display refused the patched four bytes; the failures the
+// patcher was told of stand in for it then.
 void checkPatch(const TFuzzFrontEnd &frontEnd, const QByteArray &input, qint32 address,
-                const QString &copyPath)
+                const QString &copyPath, std::optional<TPatchOutcome> outcome)
 {
     const bool copied = QFile::exists(copyPath);
+    fuzzCheck(!outcome || frontEnd.status() == statusText(*outcome),
+              "the status shows the patch's outcome");
+    const bool written =
+        outcome ? *outcome == TPatchOutcome::WriteSuccess : frontEnd.writeFailures() == 0;
     if (!insideImage(address, input)) {
-        fuzzCheck(!copied && frontEnd.status() == QStringLiteral("Write failed"),
-                  "nothing is written for an address outside the image");
+        fuzzCheck(!copied && !written, "nothing is written for an address outside the image");
         return;
     }
-    fuzzCheck(copied && frontEnd.status() == QStringLiteral("Write success"),
-              "an address inside the image gives a copy");
+    fuzzCheck(copied && written, "an address inside the image gives a copy");
     QByteArray copy = readWhole(copyPath);
     fuzzCheck(copy.size() == input.size(), "the copy has the savegame's size");
     fuzzCheck(quint8(copy[address]) == quint8(frontEnd.preset()),
@@ -178,24 +171,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString copyPath = dir.filePath(CopyName);
     writeWhole(savePath, input);
 
-    TFuzzFrontEnd frontEnd(savePath, copyPath, presetFor(input));
-    bool nanRefused = false;
+    TFuzzFrontEnd frontEnd(
+        {.openPath = savePath, .savePath = copyPath, .presetText = presetFor(input)});
+    std::optional<TLoadOutcome> located;
     try {
-        locateSavegameByte(frontEnd);
+        located = locateSavegameByte(frontEnd);
     } catch (const TInvalidOpError &) {
-        nanRefused = true; // four bytes that form a NaN, as the window's float edit refuses them
+        // four bytes that form a NaN, as the window's float edit refuses them
     }
 
-    if (checkLocate(frontEnd, input, nanRefused)) {
+    if (checkLocate(frontEnd, input, located)) {
         const qint32 address = frontEnd.address();
-        bool patchedNan = false;
+        std::optional<TPatchOutcome> patched;
         try {
-            patchSavegame(frontEnd);
+            patched = patchSavegame(frontEnd);
         } catch (const TInvalidOpError &) {
-            patchedNan = true; // the patched four bytes form a NaN; the copy is written by then
+            // the patched four bytes form a NaN; the copy is written by then
         }
-        checkPatch(frontEnd, input, address, copyPath);
-        fuzzCheck(patchedNan == (frontEnd.isFixMeEnabled() && frontEnd.saveData().Size() > 0),
+        checkPatch(frontEnd, input, address, copyPath, patched);
+        fuzzCheck(!patched == (frontEnd.isFixMeEnabled() && frontEnd.saveData().Size() > 0),
                   "FixMe ends the cycle unless the patched float is refused");
     }
 

@@ -1,10 +1,14 @@
+# SPDX-License-Identifier: MIT
 # The names under which a desktop knows the program, used by the install rules, the window
-# and the tests.
+# and the tests, and the addresses a packager may give it.
 
 # The reverse-DNS name of the desktop entry, the icon and the metainfo.
 set(TANDREL_APP_ID org.tandrel.Tandrel)
 set(TANDREL_MIME_TYPE application/x-tes4-savegame)
-# The day the project version was released; change it with the version.
-set(TANDREL_RELEASE_DATE 2026-12-30)
-set(TANDREL_SCREENSHOT_URL "https://tandrel.example/screenshot.png" CACHE STRING
-    "Where the metainfo's screenshot, the README's picture, is published")
+
+# Where the project is published. Each appears in the metainfo (and the homepage in the Debian
+# package) only when set: the project names no address it does not have.
+set(TANDREL_HOMEPAGE_URL "" CACHE STRING "The project's homepage")
+set(TANDREL_BUGTRACKER_URL "" CACHE STRING "Where users report bugs")
+set(TANDREL_SCREENSHOT_URL "" CACHE STRING
+    "Where the metainfo's screenshot, packaging/screenshot.png, is published")

@@ -18,12 +18,18 @@ tandrel_ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation)
+# python3 draws the pictures into C++ at build time (tools/make_pictures.py).
+TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ python3 qt6-base-dev fonts-dejavu-core fonts-liberation)
 # What the tests of the installed tree run: the desktop entry's and the metainfo's validators,
-# the MIME and desktop databases, xdg-mime and man.
-TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db)
+# the MIME and desktop databases, xdg-mime and man; the window's styles that Debian ships for
+# Qt 6 besides Qt's own (Adwaita light and dark, qt6ct's), and Qt's own translations, which the
+# window loads for Qt's dialogs and boxes.
+TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db
+    adwaita-qt6 qt6ct qt6-translations-l10n)
 # What CPack needs for the Debian package: dpkg-shlibdeps, and file to find the programs.
 TANDREL_PACKAGE_PACKAGES=(dpkg-dev file)
+# What tools/check-package.sh adds: the clones it builds from, and Debian's package checker.
+TANDREL_CHECK_PACKAGE_PACKAGES=(git lintian)
 # What the README's screenshot is taken with: a virtual display and a window grabber.
 TANDREL_SCREENSHOT_PACKAGES=(xvfb x11-utils imagemagick)
 # clang with its libFuzzer and sanitizer runtimes, for fuzz/run and the test command's fuzz step.

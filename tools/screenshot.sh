@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshot: the window with samples/stuck.ess loaded, on a virtual
 # display, written to packaging/screenshot.png.
 #   bash tools/screenshot.sh [output.png]

@@ -3,6 +3,7 @@
 // Qt
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 // C++
 #include <cstdio>
@@ -11,7 +12,8 @@
 
 namespace {
 
-const char noDisplayLine[] = "no display to show the window on; for a terminal use tandrel\n";
+const char noDisplayLine[] = "no display to show the window on";
+const char terminalHint[] = "; for a terminal use tandrel\n";
 
 struct THeldMessage
 {
@@ -26,12 +28,56 @@ struct THeldMessage
 QtMessageHandler previousHandler = nullptr;
 QList<THeldMessage> heldMessages;
 
+// The plugin in Qt's "Could not <verb> the Qt platform plugin "<name>"", if it said so.
+QString pluginQtCouldNot(const char *verb, const QString &said)
+{
+    const QRegularExpression pattern(
+        QStringLiteral("Could not %1 the Qt platform plugin \"([^\"]*)\"")
+            .arg(QLatin1String(verb)));
+    return pattern.match(said).captured(1);
+}
+
+// Why no platform could be set up, from what Qt said on the way (its messages are not
+// translated): a platform plugin that is not installed, no display for the one that is, or a
+// plugin that is installed but could not be loaded.
+QByteArray failureText(const QString &fatalText)
+{
+    QString said;
+    for (const THeldMessage &message : std::as_const(heldMessages))
+        said += message.text + QLatin1Char('\n');
+    const QString missing = pluginQtCouldNot("find", said);
+    if (!missing.isEmpty()) {
+        const QString installed =
+            QRegularExpression(QStringLiteral("Available platform plugins are: ([^\n]*[^.\n])"))
+                .match(fatalText)
+                .captured(1);
+        return QStringLiteral("no Qt platform plugin \"%1\" is installed to show the window with "
+                              "(installed: %2)")
+            .arg(missing, installed.isEmpty() ? QStringLiteral("none") : installed)
+            .append(missing.startsWith(QLatin1String("wayland"))
+                        ? QStringLiteral("; Debian has it in qt6-wayland")
+                        : QString())
+            .toLocal8Bit();
+    }
+    if (said.contains(QLatin1String("display"), Qt::CaseInsensitive))
+        return noDisplayLine;
+    const QString unloadable = pluginQtCouldNot("load", said);
+    if (!unloadable.isEmpty()) {
+        return QStringLiteral("the Qt platform plugin \"%1\" is installed but could not be "
+                              "loaded (QT_DEBUG_PLUGINS=1 shows why)")
+            .arg(unloadable)
+            .toLocal8Bit();
+    }
+    return fatalText.section(QLatin1Char('\n'), 0, 0).trimmed().toLocal8Bit();
+}
+
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     // Qt's only fatal message while it makes the application object is that no platform
-    // could be set up: there is no display it can reach.
+    // could be set up: say why in one line instead of Qt's abort.
     if (type == QtFatalMsg) {
-        std::fputs(noDisplayLine, stderr);
+        std::fputs(failureText(text).constData(), stderr);
+        std::fputs(terminalHint, stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }

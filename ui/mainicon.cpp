@@ -1,10 +1,12 @@
 #include "ui/mainicon.h"
 
 #include "toolkit/widgets/resourcepicture.h"
+#include "windowpictures.h"
 
 QIcon mainIcon()
 {
     QIcon icon;
-    icon.addPixmap(resourcePicture(QStringLiteral(":/tandrel/mainicon.ico")));
+    for (const TPicture *picture : {&mainIcon16, &mainIcon24, &mainIcon32, &mainIcon64})
+        icon.addPixmap(picturePixmap(*picture));
     return icon;
 }

@@ -20,7 +20,9 @@
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
 #include "ui/existingcopy.h"
+#include "ui/linefit.h"
 #include "ui/mainicon.h"
+#include "windowpictures.h"
 
 // Qt
 #include <QDropEvent>
@@ -107,6 +109,9 @@ TMain::TMain(const QStringList &arguments, QWidget *parent)
         createCommandButtons();
         createStatusRow();
         createValueRow();
+        // Each edit has its font and place now; a style with wide frames needs more height.
+        for (QLineEdit *edit : findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+            growToShowWholeLine(edit);
         createLabels();
         createDialogs();
     }
@@ -159,12 +164,12 @@ QLineEdit *createDisplayBox(QWidget *parent, const QString &name, const QString 
 }
 
 TBitBtn *createButton(QWidget *parent, const QString &name, const QString &caption,
-                      const QString &glyph)
+                      const TPicture &glyph, const TPicture &largeGlyph)
 {
     auto *button = new TBitBtn(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setGlyph(resourcePicture(glyph));
+    button->setGlyph(picturePixmap(glyph), picturePixmap(largeGlyph));
     return button;
 }
 
@@ -190,22 +195,22 @@ void TMain::createPathRows()
 {
     ebOpen = createDisplayBox(this, QStringLiteral("ebOpen"), tr("Savegame file"));
     place(ebOpen, 88, 20, 537, 21);
-    OpenButton = createButton(this, QStringLiteral("OpenButton"), tr("&Open"),
-                              QStringLiteral(":/tandrel/openbutton.bmp"));
+    OpenButton = createButton(this, QStringLiteral("OpenButton"), tr("&Open"), openButtonGlyph,
+                              openButtonGlyphLarge);
     place(OpenButton, 8, 18, 73, 25);
 
     ebSave = createDisplayBox(this, QStringLiteral("ebSave"), tr("Output file"));
     place(ebSave, 88, 48, 537, 21);
-    SaveButton = createButton(this, QStringLiteral("SaveButton"), tr("&Save"),
-                              QStringLiteral(":/tandrel/savebutton.bmp"));
+    SaveButton = createButton(this, QStringLiteral("SaveButton"), tr("&Save"), saveButtonGlyph,
+                              saveButtonGlyphLarge);
     SaveButton->setEnabled(false);
     place(SaveButton, 8, 46, 73, 25);
 }
 
 void TMain::createCommandButtons()
 {
-    FixMeButton = createButton(this, QStringLiteral("FixMeButton"), tr("&FixMe"),
-                               QStringLiteral(":/tandrel/fixmebutton.bmp"));
+    FixMeButton = createButton(this, QStringLiteral("FixMeButton"), tr("&FixMe"), fixMeButtonGlyph,
+                               fixMeButtonGlyphLarge);
     FixMeButton->setEnabled(false);
     place(FixMeButton, 8, 120, 73, 25);
 }
@@ -286,8 +291,13 @@ void TMain::createFloatDisplay(const QFont &numbers)
     feBytes->setAccessibleName(tr("Float"));
     feBytes->setReadOnly(true);
     feBytes->setTabStop(false);
-    feBytes->setPrecision(Displays::FloatPrecision);
-    feBytes->setVSN(Displays::FloatVsn);
+    // The precision sets VSN as well, so VSN comes after it.
+    feBytes->setFormat(Displays::FloatDisplay.format);
+    feBytes->setPrecision(Displays::FloatDisplay.precision);
+    feBytes->setDigits(Displays::FloatDisplay.digits);
+    feBytes->setVSN(Displays::FloatDisplay.vsn);
+    feBytes->setMinValue(Displays::FloatDisplay.min);
+    feBytes->setMaxValue(Displays::FloatDisplay.max);
     feBytes->setFont(numbers);
     place(feBytes, 368, valueRowTop, 105, valueRowHeight);
 }

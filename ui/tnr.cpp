@@ -4,6 +4,7 @@
 #include "toolkit/widgets/application.h"
 #include "ui/displaywatch.h"
 #include "ui/mainicon.h"
+#include "ui/qttranslations.h"
 #include "ui/quelsa.h"
 
 // C++
@@ -34,7 +35,7 @@ bool answeredOption(int argc, char *argv[])
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("TNR " TANDREL_VERSION "\n", stdout);
+        std::fputs("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE, stdout);
         return true;
     }
     return false;
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     TDisplayWatch displayWatch;
     TApplication application(argc, argv);
     displayWatch.end();
+    installQtTranslations();
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));

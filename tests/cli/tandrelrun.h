@@ -25,3 +25,7 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
 // The same in the C locale, with the files that tandrel writes limited to limit bytes each
 // (RLIMIT_FSIZE), as on a disk that is nearly full.
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit);
+
+// The same in the C locale and in workingDirectory, with standard error on a terminal (a pseudo
+// terminal whose output is read back into err, line ends as written).
+TTandrelRun runTandrelOnTerminal(const QStringList &arguments, const QString &workingDirectory);

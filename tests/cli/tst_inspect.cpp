@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -78,6 +78,21 @@ void TestInspect::reportsEachKindOfFile_data()
     TSavegameBuilder noMarker;
     noMarker.signature().filler(200);
     QTest::newRow("no marker") << noMarker.bytes() << QStringLiteral("Data not found") << 1;
+
+    // The walk ends past the end: the displays show 0 for a byte the savegame does not hold.
+    const TSavegameBuilder cut = savegameCutBehindMarker();
+    QTest::newRow("cut short behind the marker")
+        << cut.bytes()
+        << QStringLiteral("Byte found; address %1; byte 0; four bytes 0; float 0; cut short")
+               .arg(hex(cut.namesEnd() + 39))
+        << 0;
+    TSavegameBuilder atTheEnd = wellFormedSavegame("\x00\x00\x00\x49", 0);
+    atTheEnd.cutAt(atTheEnd.address());
+    QTest::newRow("cut just before the byte: the four bytes end before it")
+        << atTheEnd.bytes()
+        << QStringLiteral("Byte found; address %1; byte 0; four bytes 22; float 0; cut short")
+               .arg(hex(atTheEnd.address()))
+        << 0;
 }
 
 void TestInspect::reportsEachKindOfFile()
@@ -86,7 +101,7 @@ void TestInspect::reportsEachKindOfFile()
     QFETCH(QString, report);
     QFETCH(int, exitCode);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -101,7 +116,7 @@ void TestInspect::reportsEachKindOfFile()
 
 void TestInspect::reportsEveryFileWhenOneFails()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
     const QString folder = dir.filePath(QStringLiteral("folder.ess"));
@@ -118,10 +133,11 @@ void TestInspect::reportsEveryFileWhenOneFails()
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Byte found;")));
     const QStringList errors = run.errLines();
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0], missing + QStringLiteral(": Cannot open file ") + missing +
-                            QStringLiteral(": No such file or directory"));
-    QCOMPARE(errors[1], folder + QStringLiteral(": ") + folder +
-                            QStringLiteral(" is a folder, not a savegame file"));
+    // Each names the file once, after the program's name.
+    QCOMPARE(errors[0], QStringLiteral("tandrel: ") + missing +
+                            QStringLiteral(": cannot open: No such file or directory"));
+    QCOMPARE(errors[1], QStringLiteral("tandrel: ") + folder +
+                            QStringLiteral(": a folder, not a savegame file"));
     QCOMPARE(run.exitCode, 1);
 
     const TTandrelRun allFound = runTandrel({QStringLiteral("inspect"), first, last});
@@ -131,7 +147,7 @@ void TestInspect::reportsEveryFileWhenOneFails()
 
 void TestInspect::jsonHasOneObjectPerFile()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString stuck = dir.filePath(QStringLiteral("stuck.ess"));
     const QString zero = dir.filePath(QStringLiteral("zero.ess"));
     const QString missing = dir.filePath(QStringLiteral("missing.ess"));
@@ -167,15 +183,14 @@ void TestInspect::jsonHasOneObjectPerFile()
                                     {"status", QStringLiteral("Cannot open file ") + missing +
                                                    QStringLiteral(": No such file or directory")}};
     QCOMPARE(objects[2], missingObject);
-    QCOMPARE(run.err,
-             missing + QStringLiteral(": Cannot open file ") + missing +
-                 QStringLiteral(": No such file or directory\n"));
+    QCOMPARE(run.err, QStringLiteral("tandrel: ") + missing +
+                          QStringLiteral(": cannot open: No such file or directory\n"));
     QCOMPARE(run.exitCode, 1);
 }
 
 void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
 {
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("half.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x3F").writeTo(path));
     const QString german = QStringLiteral("de_DE.UTF-8");

@@ -1,3 +1,4 @@
+#include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
@@ -6,28 +7,20 @@
 // Qt
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 // POSIX
 #include <unistd.h>
 
 namespace {
 
-QStringList entriesIn(const QTemporaryDir &dir)
-{
-    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                   QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 enum class TStandardOutput
 {
-    Full,   // /dev/full: every write fails for want of space
-    Closed, // the program starts without it
+    Full,       // /dev/full: every write fails for want of space
+    Closed,     // the program starts without it
+    ReaderGone, // a pipe whose reading end is closed, as when head has read its lines
 };
 
-// Runs the built tandrel with its standard output on /dev/full or closed.
+// Runs the built tandrel with its standard output on /dev/full, closed or a pipe nobody reads.
 TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput output)
 {
     QProcess process;
@@ -38,8 +31,17 @@ TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput 
     }());
     if (output == TStandardOutput::Full)
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    else
+    else if (output == TStandardOutput::Closed)
         process.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    else
+        process.setChildProcessModifier([] {
+            int ends[2];
+            if (pipe(ends) == 0) {
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                close(ends[1]);
+            }
+        });
     process.start(QStringLiteral(TANDREL_EXECUTABLE), arguments);
     TTandrelRun finished;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -81,7 +83,7 @@ void TestSpecialFiles::refusesWhatIsNotARegularFile()
 
     // Each is refused without a byte read; the named pipe, which has no writer, must not hold
     // up the savegame after it.
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.ess"));
     const QString device = dir.filePath(QStringLiteral("device.ess"));
     const QString socket = dir.filePath(QStringLiteral("socket.ess"));
@@ -92,11 +94,11 @@ void TestSpecialFiles::refusesWhatIsNotARegularFile()
     QVERIFY(wellFormedSavegame().writeTo(save));
 
     QStringList files{pipe, socket, save};
-    QStringList expected{pipe + ": " + pipe + " is a named pipe, not a savegame file",
-                         socket + ": " + socket + " is a socket, not a savegame file"};
+    QStringList expected{"tandrel: " + pipe + ": a named pipe, not a savegame file",
+                         "tandrel: " + socket + ": a socket, not a savegame file"};
     if (withDevice) {
         files.insert(2, device);
-        expected << device + ": " + device + " is a device, not a savegame file";
+        expected << "tandrel: " + device + ": a device, not a savegame file";
     }
     // The refusals are errors about files, on standard error; the savegame's report follows.
     const TTandrelRun run = runTandrel(QStringList{command} + files);
@@ -111,20 +113,19 @@ void TestSpecialFiles::refusesWhatIsNotARegularFile()
     if (command == QLatin1String("fix"))
         entries << "TNR_save.ess";
     entries.sort();
-    QCOMPARE(entriesIn(dir), entries);
+    QCOMPARE(dir.entries(), entries);
 }
 
 void TestSpecialFiles::neverReplacesWhatIsNotARegularFile_data()
 {
     QTest::addColumn<TSpecialFile>("kind");
     QTest::addColumn<bool>("force");
-    QTest::addColumn<QString>("report"); // %1: the output
+    QTest::addColumn<QString>("report"); // %1: the output; an error goes to standard error
 
     const QString skipped =
-        QStringLiteral("Skipped: %1 already exists (use --force to replace it)");
-    const QString refused = QStringLiteral(
-        "Write failed (Cannot replace %1: it is %2, not a regular file); four bytes 40000000; "
-        "float 2");
+        QStringLiteral("Skipped (%1 already exists; use --force to replace it)");
+    const QString refused =
+        QStringLiteral("tandrel: Write failed (Cannot replace %1: it is %2, not a regular file)");
 
     QTest::newRow("named pipe") << TSpecialFile::NamedPipe << false << skipped;
     QTest::newRow("named pipe, forced")
@@ -132,10 +133,10 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile_data()
     QTest::newRow("device node") << TSpecialFile::Device << false << skipped;
     QTest::newRow("device node, forced")
         << TSpecialFile::Device << true << refused.arg("%1", "a device");
-    QTest::newRow("socket, forced") << TSpecialFile::Socket << true
-                                    << refused.arg("%1", "a socket");
-    QTest::newRow("dangling link: it counts as taken") << TSpecialFile::DanglingLink << false
-                                                       << skipped;
+    QTest::newRow("socket, forced")
+        << TSpecialFile::Socket << true << refused.arg("%1", "a socket");
+    QTest::newRow("dangling link: it counts as taken")
+        << TSpecialFile::DanglingLink << false << skipped;
 }
 
 void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
@@ -144,7 +145,7 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
     QFETCH(bool, force);
     QFETCH(QString, report);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString save = dir.filePath(QStringLiteral("save.ess"));
     const QString output = dir.filePath(QStringLiteral("out.ess"));
     QVERIFY(wellFormedSavegame().writeTo(save));
@@ -156,10 +157,14 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
     if (force)
         arguments.insert(1, QStringLiteral("--force"));
     const TTandrelRun run = runTandrel(arguments);
-    QCOMPARE(run.outLines(), QStringList{save + ": " + report.arg(output)});
+    const bool error = report.startsWith("tandrel: ");
+    const QString line = error ? "tandrel: " + save + ": " + report.mid(9).arg(output)
+                               : save + ": " + report.arg(output);
+    QCOMPARE(error ? run.errLines() : run.outLines(), QStringList{line});
+    QVERIFY(error ? run.out.isEmpty() : run.err.isEmpty());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(entryKind(output), kindBefore);
-    QCOMPARE(entriesIn(dir), QStringList({"out.ess", "save.ess"}));
+    QCOMPARE(dir.entries(), QStringList({"out.ess", "save.ess"}));
 }
 
 void TestSpecialFiles::lostReportIsAnError_data()
@@ -168,12 +173,14 @@ void TestSpecialFiles::lostReportIsAnError_data()
     QTest::addColumn<TStandardOutput>("output");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("fix, output full") << "fix" << TStandardOutput::Full
-                                      << "No space left on device";
-    QTest::newRow("fix, output closed") << "fix" << TStandardOutput::Closed
-                                        << "Bad file descriptor";
-    QTest::newRow("inspect, output full") << "inspect" << TStandardOutput::Full
-                                          << "No space left on device";
+    QTest::newRow("fix, output full")
+        << "fix" << TStandardOutput::Full << "No space left on device";
+    QTest::newRow("fix, output closed")
+        << "fix" << TStandardOutput::Closed << "Bad file descriptor";
+    QTest::newRow("fix, reader gone: every savegame is still repaired")
+        << "fix" << TStandardOutput::ReaderGone << "Broken pipe";
+    QTest::newRow("inspect, output full")
+        << "inspect" << TStandardOutput::Full << "No space left on device";
 }
 
 void TestSpecialFiles::lostReportIsAnError()
@@ -182,7 +189,7 @@ void TestSpecialFiles::lostReportIsAnError()
     QFETCH(TStandardOutput, output);
     QFETCH(QString, reason);
 
-    QTemporaryDir dir;
+    TSavegameFolder dir;
     const QString first = dir.filePath(QStringLiteral("first.ess"));
     const QString second = dir.filePath(QStringLiteral("second.ess"));
     const TSavegameBuilder save = wellFormedSavegame();

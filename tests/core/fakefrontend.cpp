@@ -1,64 +1,37 @@
 #include "tests/core/fakefrontend.h"
 
-#include "toolkit/core/errors.h"
-#include "toolkit/core/numericrange.h"
-
-// C++
-#include <cmath>
-
 void TFakeFrontEnd::open(const QString &path)
 {
-    image.Clear();
-    fixMeEnabled = false;
-    status.clear();
-    openText = path;
+    saveData().Clear();
+    TTextFrontEnd::setFixMeEnabled(false);
+    TTextFrontEnd::setStatus(QString());
+    setOpenPath(path);
     log.clear();
 }
 
 void TFakeFrontEnd::setStatus(const QString &text)
 {
-    status = text;
+    TTextFrontEnd::setStatus(text);
     log << QStringLiteral("status ") + text;
 }
 
 void TFakeFrontEnd::setFixMeEnabled(bool enabled)
 {
-    fixMeEnabled = enabled;
+    TTextFrontEnd::setFixMeEnabled(enabled);
     log << (enabled ? QStringLiteral("fixme on") : QStringLiteral("fixme off"));
 }
 
 void TFakeFrontEnd::setSaveEnabled(bool enabled)
 {
-    saveEnabled = enabled;
+    TTextFrontEnd::setSaveEnabled(enabled);
     log << (enabled ? QStringLiteral("save on") : QStringLiteral("save off"));
-}
-
-void TFakeFrontEnd::writeFailed(const std::exception &error)
-{
-    writeError = errorText(error);
-    outputExisted = dynamic_cast<const TFileExistsError *>(&error) != nullptr;
-}
-
-qint32 TFakeFrontEnd::preset() const
-{
-    return Displays::hexValue(presetText, Displays::PresetRange);
-}
-
-void TFakeFrontEnd::setAddress(qint32 value)
-{
-    addressValue = clampToRange(value, Displays::AddressRange.min, Displays::AddressRange.max);
-}
-
-void TFakeFrontEnd::setByteValue(qint32 value)
-{
-    byte = clampToRange(value, Displays::ByteRange.min, Displays::ByteRange.max);
 }
 
 void TFakeFrontEnd::setFloatValue(double value)
 {
-    if (std::isnan(value))
-        throw TInvalidOpError();
-    floatValue = value;
+    // Throws for a NaN before anything changes.
+    TTextFrontEnd::setFloatValue(value);
+    FFloatValue = value;
 }
 
 void TFakeFrontEnd::messageBeep(quint32 sound)

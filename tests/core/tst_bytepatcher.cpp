@@ -69,23 +69,23 @@ void TestBytePatcher::load(const TSavegameBuilder &save)
 {
     QVERIFY(save.writeTo(FOpenPath));
     FFrontEnd.open(FOpenPath);
-    FFrontEnd.saveText = FSavePath;
-    FFrontEnd.saveEnabled = true;
-    locateSavegameByte(FFrontEnd);
-    QCOMPARE(FFrontEnd.status, "Byte found");
+    FFrontEnd.setSavePath(FSavePath);
+    FFrontEnd.setSaveEnabled(true);
+    QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
     FFrontEnd.log.clear();
 }
 
 void TestBytePatcher::verifyCycleClosed(const QString &status, int byte, quint32 fourBytes)
 {
     QCOMPARE(FFrontEnd.log, (QStringList{"status " + status, "fixme off", "save off"}));
-    QCOMPARE(FFrontEnd.byte, byte);
-    QCOMPARE(quint32(FFrontEnd.four), fourBytes);
-    QCOMPARE(FFrontEnd.floatValue, double(std::bit_cast<float>(fourBytes)));
-    QVERIFY(!FFrontEnd.fixMeEnabled);
-    QVERIFY(!FFrontEnd.saveEnabled);
-    QCOMPARE(FFrontEnd.image.Size(), 0);
-    QCOMPARE(FFrontEnd.image.Position(), 0);
+    QCOMPARE(FFrontEnd.byteValue(), byte);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), fourBytes);
+    QCOMPARE(FFrontEnd.floatValue(), double(std::bit_cast<float>(fourBytes)));
+    QVERIFY(!FFrontEnd.isFixMeEnabled());
+    QVERIFY(!FFrontEnd.isSaveEnabled());
+    QCOMPARE(FFrontEnd.saveData().Size(), 0);
+    QCOMPARE(FFrontEnd.saveData().Position(), 0);
 }
 
 void TestBytePatcher::patchesTheLocatedByte_data()
@@ -115,12 +115,12 @@ void TestBytePatcher::patchesTheLocatedByte()
 
     const TSavegameBuilder save = wellFormedSavegame(fourBytes);
     load(save);
-    FFrontEnd.presetText = preset;
-    patchSavegame(FFrontEnd);
+    FFrontEnd.setPresetText(preset);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
 
     verifyCycleClosed("Write success", byte, patchedFourBytes);
-    QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
-    QCOMPARE(FFrontEnd.presetText, preset);
+    QCOMPARE(qint64(FFrontEnd.address()), save.address());
+    QCOMPARE(FFrontEnd.presetText(), preset);
     QCOMPARE(readFile(FSavePath), patched(save, byte));
     QCOMPARE(readFile(FOpenPath), save.bytes());
 }
@@ -140,30 +140,31 @@ void TestBytePatcher::replacesAnExistingFile()
     const TSavegameBuilder save = wellFormedSavegame(QByteArray("\x00\x00\x00\x49", 4));
     load(save);
     if (overOpened)
-        FFrontEnd.saveText = FOpenPath;
+        FFrontEnd.setSavePath(FOpenPath);
     else
         QVERIFY(TSavegameBuilder().filler(1000).writeTo(FSavePath));
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
 
-    QCOMPARE(FFrontEnd.status, "Write success");
-    QCOMPARE(readFile(FFrontEnd.saveText), patched(save, 0x40));
+    QCOMPARE(FFrontEnd.status(), "Write success");
+    QCOMPARE(readFile(FFrontEnd.savePath()), patched(save, 0x40));
 }
 
 void TestBytePatcher::nanAfterThePatchIsRaisedOnceSaved()
 {
     const TSavegameBuilder save = wellFormedSavegame(QByteArray("\x00\x00\xc0\x49", 4));
     load(save);
-    const double shownFloat = FFrontEnd.floatValue;
-    FFrontEnd.presetText = "7F";
+    const double shownFloat = FFrontEnd.floatValue();
+    FFrontEnd.setPresetText("7F");
 
     QVERIFY_THROWS_EXCEPTION(TInvalidOpError, patchSavegame(FFrontEnd));
     QCOMPARE(FFrontEnd.log, QStringList{"status Write success"});
     QCOMPARE(readFile(FSavePath), patched(save, 0x7F));
-    QCOMPARE(quint32(FFrontEnd.four), 0x7FC00000u);
-    QCOMPARE(FFrontEnd.floatValue, shownFloat);
-    QVERIFY(FFrontEnd.fixMeEnabled);
-    QVERIFY(FFrontEnd.saveEnabled);
-    QCOMPARE(QByteArray(FFrontEnd.image.Memory(), FFrontEnd.image.Size()), patched(save, 0x7F));
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), 0x7FC00000u);
+    QCOMPARE(FFrontEnd.floatValue(), shownFloat);
+    QVERIFY(FFrontEnd.isFixMeEnabled());
+    QVERIFY(FFrontEnd.isSaveEnabled());
+    QCOMPARE(QByteArray(FFrontEnd.saveData().Memory(), FFrontEnd.saveData().Size()),
+             patched(save, 0x7F));
 }
 
 void TestBytePatcher::refusesAnAddressOutsideTheImage_data()
@@ -185,9 +186,9 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage()
     QFETCH(qint64, address);
 
     load(TSavegameBuilder().raw(image));
-    QCOMPARE(qint64(FFrontEnd.addressValue), address);
-    const quint32 fourBytes = quint32(FFrontEnd.four);
-    patchSavegame(FFrontEnd);
+    QCOMPARE(qint64(FFrontEnd.address()), address);
+    const quint32 fourBytes = quint32(FFrontEnd.fourBytes());
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, (fourBytes & 0x00FFFFFF) | 0x40000000);
     QVERIFY(!QFile::exists(FSavePath));
@@ -197,8 +198,8 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage()
 void TestBytePatcher::missingOutputFolderFails()
 {
     load(wellFormedSavegame(QByteArray("\x00\x00\x00\x49", 4)));
-    FFrontEnd.saveText = FDir.filePath("missing/TNR_save.ess");
-    patchSavegame(FFrontEnd);
+    FFrontEnd.setSavePath(FDir.filePath("missing/TNR_save.ess"));
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(!QFileInfo::exists(FDir.filePath("missing")));
@@ -225,17 +226,20 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath()
     load(save);
     const QString earlier = FDir.filePath("earlier.ess");
     QVERIFY(TSavegameBuilder().raw("the earlier copy").writeTo(earlier));
-    FFrontEnd.saveText = FDir.filePath(output);
+    FFrontEnd.setSavePath(FDir.filePath(output));
     const QStringList filesBefore = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
-    const QByteArray outputBefore = readFile(FFrontEnd.saveText);
+    const QByteArray outputBefore = readFile(FFrontEnd.savePath());
 
     const int status = runWithFileSizeLimit(100, [this] {
-        patchSavegame(FFrontEnd);
-        return FFrontEnd.status == "Write failed" && FFrontEnd.image.Size() == 0 ? 0 : 1;
+        const TPatchOutcome outcome = patchSavegame(FFrontEnd);
+        return outcome == TPatchOutcome::WriteFailed && FFrontEnd.status() == "Write failed" &&
+                       FFrontEnd.saveData().Size() == 0
+                   ? 0
+                   : 1;
     });
     QCOMPARE(status, 0);
     QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
-    QCOMPARE(readFile(FFrontEnd.saveText), outputBefore);
+    QCOMPARE(readFile(FFrontEnd.savePath()), outputBefore);
     QCOMPARE(readFile(FOpenPath), save.bytes());
     QFile::remove(earlier);
 }
@@ -271,7 +275,7 @@ void TestBytePatcher::copyIsTheImageAsLoaded()
     } else {
         QVERIFY(file.remove());
     }
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
 
     verifyCycleClosed("Write success", 0x40, 0x40000000);
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
@@ -280,13 +284,13 @@ void TestBytePatcher::copyIsTheImageAsLoaded()
 void TestBytePatcher::outputTakenDuringTheSaveIsKept()
 {
     load(wellFormedSavegame());
-    FFrontEnd.replace = TReplaceMode::KeepExisting;
+    FFrontEnd.setReplaceMode(TReplaceMode::KeepExisting);
     saveTestHooks().beforeNaming = [this] { writeFile(FSavePath, "another program's file"); };
-    patchSavegame(FFrontEnd);
+    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
-    QVERIFY(FFrontEnd.outputExisted);
-    QCOMPARE(FFrontEnd.writeError, FSavePath + " already exists");
+    QVERIFY(FFrontEnd.outputExisted());
+    QCOMPARE(FFrontEnd.writeError(), FSavePath + " already exists");
     QCOMPARE(readFile(FSavePath), QByteArray("another program's file"));
     QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"save.ess", "TNR_save.ess"}));

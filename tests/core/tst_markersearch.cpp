@@ -50,7 +50,7 @@ void compareEveryScan(const QByteArray &image, qint64 from, qint64 expected)
 {
     const std::vector<char> exact(image.begin(), image.end());
     for (const TMarkerScan scan : availableMarkerScans()) {
-        const qint64 found = findMasterName(scan, exact.data(), qint64(exact.size()), from);
+        const qint64 found = findMarker(scan, exact.data(), qint64(exact.size()), from);
         if (found != expected)
             QFAIL(qPrintable(QStringLiteral("%1 scan found %2, not %3, from %4 in %5")
                                  .arg(nameOf(scan))
@@ -59,7 +59,7 @@ void compareEveryScan(const QByteArray &image, qint64 from, qint64 expected)
                                  .arg(from)
                                  .arg(QString::fromLatin1(image.toHex()))));
     }
-    QCOMPARE(findMasterName(exact.data(), qint64(exact.size()), from), expected);
+    QCOMPARE(findMarker(exact.data(), qint64(exact.size()), from), expected);
 }
 
 // size bytes of 'x' with text placed at offset.

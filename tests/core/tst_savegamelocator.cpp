@@ -32,6 +32,18 @@ enum class PathKind
     SparseFile,
 };
 
+// The outcome a load returns with the log it leaves.
+TLoadOutcome outcomeOf(const QStringList &log)
+{
+    if (log == Found)
+        return TLoadOutcome::Found;
+    if (log == NotFound)
+        return TLoadOutcome::DataNotFound;
+    if (log == NoFiletype)
+        return TLoadOutcome::CouldNotReadFiletype;
+    return TLoadOutcome::NotASavegame;
+}
+
 double floatOf(quint32 bits)
 {
     return double(std::bit_cast<float>(bits));
@@ -47,6 +59,7 @@ TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Sign
 } // namespace
 
 Q_DECLARE_METATYPE(PathKind)
+Q_DECLARE_METATYPE(TLoadOutcome)
 
 class TestSavegameLocator : public QObject
 {
@@ -64,7 +77,7 @@ private slots:
 
 private:
     // Writes bytes to a file and locates it in FFrontEnd as the window's Open command would.
-    void locate(const QByteArray &bytes);
+    TLoadOutcome locate(const QByteArray &bytes);
 
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
@@ -79,23 +92,25 @@ void TestSavegameLocator::init()
     FSamplePath = FDir.filePath("sample.ess");
     QVERIFY(TSavegameBuilder::stuckSample().writeTo(FSamplePath));
     FFrontEnd.open(FSamplePath);
-    locateSavegameByte(FFrontEnd);
-    QCOMPARE(FFrontEnd.status, "Byte found");
+    QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
 }
 
-void TestSavegameLocator::locate(const QByteArray &bytes)
+TLoadOutcome TestSavegameLocator::locate(const QByteArray &bytes)
 {
     const QString path = FDir.filePath("save.ess");
     QFile::remove(path);
-    QVERIFY(TSavegameBuilder().raw(bytes).writeTo(path));
+    if (!TSavegameBuilder().raw(bytes).writeTo(path))
+        qFatal("cannot write %s", qPrintable(path));
     FFrontEnd.open(path);
-    locateSavegameByte(FFrontEnd);
+    return locateSavegameByte(FFrontEnd);
 }
 
 void TestSavegameLocator::locatesTheByte_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QStringList>("log");
+    QTest::addColumn<TLoadOutcome>("outcome");
     QTest::addColumn<qint64>("address");
     QTest::addColumn<int>("byte");
     QTest::addColumn<quint32>("fourBytes");
@@ -103,12 +118,12 @@ void TestSavegameLocator::locatesTheByte_data()
 
     // A load that locates nothing shows 0 on every display, none of the savegame before it.
     const auto failed = [](const char *name, const QByteArray &image, const QStringList &log) {
-        QTest::newRow(name) << image << log << qint64(0) << 0 << 0u << 0.0;
+        QTest::newRow(name) << image << log << outcomeOf(log) << qint64(0) << 0 << 0u << 0.0;
     };
     const auto found = [](const char *name, const TSavegameBuilder &save, qint64 address, int byte,
                           quint32 fourBytes) {
-        QTest::newRow(name) << save.bytes() << Found << address << byte << fourBytes
-                            << floatOf(fourBytes);
+        QTest::newRow(name) << save.bytes() << Found << TLoadOutcome::Found << address << byte
+                            << fourBytes << floatOf(fourBytes);
     };
     const QByteArray signature = TSavegameBuilder::Signature;
 
@@ -202,19 +217,22 @@ void TestSavegameLocator::locatesTheByte()
 {
     QFETCH(QByteArray, image);
     QFETCH(QStringList, log);
+    QFETCH(TLoadOutcome, outcome);
     QFETCH(qint64, address);
     QFETCH(int, byte);
     QFETCH(quint32, fourBytes);
     QFETCH(double, floatValue);
 
-    locate(image);
+    QCOMPARE(locate(image), outcome);
     QCOMPARE(FFrontEnd.log, log);
-    QCOMPARE(FFrontEnd.fixMeEnabled, log == Found);
-    QCOMPARE(qsizetype(FFrontEnd.size), image.size());
-    QCOMPARE(qint64(FFrontEnd.addressValue), address);
-    QCOMPARE(FFrontEnd.byte, byte);
-    QCOMPARE(quint32(FFrontEnd.four), fourBytes);
-    QCOMPARE(FFrontEnd.floatValue, floatValue);
+    // The status shows the outcome's text; a file without the signature leaves it empty.
+    QCOMPARE(FFrontEnd.status(), statusText(outcome));
+    QCOMPARE(FFrontEnd.isFixMeEnabled(), log == Found);
+    QCOMPARE(qsizetype(FFrontEnd.saveSize()), image.size());
+    QCOMPARE(qint64(FFrontEnd.address()), address);
+    QCOMPARE(FFrontEnd.byteValue(), byte);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), fourBytes);
+    QCOMPARE(FFrontEnd.floatValue(), floatValue);
 }
 
 void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
@@ -229,13 +247,13 @@ void TestSavegameLocator::nanFourBytesFailAfterAddressAndByte()
     } catch (const TInvalidOpError &error) {
         QCOMPARE(error.message(), "Invalid floating point operation");
     }
-    QCOMPARE(qint64(FFrontEnd.addressValue), save.address());
-    QCOMPARE(FFrontEnd.byte, 0x7F);
+    QCOMPARE(qint64(FFrontEnd.address()), save.address());
+    QCOMPARE(FFrontEnd.byteValue(), 0x7F);
     // The float display refused the NaN; it and the four bytes keep the 0 of the load's start.
-    QCOMPARE(quint32(FFrontEnd.four), 0u);
-    QCOMPARE(FFrontEnd.floatValue, 0.0);
-    QCOMPARE(FFrontEnd.status, QString());
-    QVERIFY(!FFrontEnd.fixMeEnabled);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), 0u);
+    QCOMPARE(FFrontEnd.floatValue(), 0.0);
+    QCOMPARE(FFrontEnd.status(), QString());
+    QVERIFY(!FFrontEnd.isFixMeEnabled());
     QCOMPARE(FFrontEnd.log, QStringList());
 }
 
@@ -271,9 +289,9 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(size));
     }
-    const TFakeFrontEnd before = FFrontEnd;
+    TFakeFrontEnd before = FFrontEnd;
 
-    FFrontEnd.openText = path;
+    FFrontEnd.setOpenPath(path);
     try {
         locateSavegameByte(FFrontEnd);
         QFAIL("no error raised");
@@ -282,15 +300,15 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
     }
     if (kind == PathKind::SparseFile)
         QFile::remove(path);
-    QCOMPARE(QByteArray(FFrontEnd.image.Memory(), FFrontEnd.image.Size()),
-             QByteArray(before.image.Memory(), before.image.Size()));
-    QCOMPARE(FFrontEnd.size, before.size);
-    QCOMPARE(FFrontEnd.addressValue, before.addressValue);
-    QCOMPARE(FFrontEnd.byte, before.byte);
-    QCOMPARE(FFrontEnd.four, before.four);
-    QCOMPARE(FFrontEnd.floatValue, before.floatValue);
-    QCOMPARE(FFrontEnd.status, before.status);
-    QCOMPARE(FFrontEnd.fixMeEnabled, before.fixMeEnabled);
+    QCOMPARE(QByteArray(FFrontEnd.saveData().Memory(), FFrontEnd.saveData().Size()),
+             QByteArray(before.saveData().Memory(), before.saveData().Size()));
+    QCOMPARE(FFrontEnd.saveSize(), before.saveSize());
+    QCOMPARE(FFrontEnd.address(), before.address());
+    QCOMPARE(FFrontEnd.byteValue(), before.byteValue());
+    QCOMPARE(FFrontEnd.fourBytes(), before.fourBytes());
+    QCOMPARE(FFrontEnd.floatValue(), before.floatValue());
+    QCOMPARE(FFrontEnd.status(), before.status());
+    QCOMPARE(FFrontEnd.isFixMeEnabled(), before.isFixMeEnabled());
     QCOMPARE(FFrontEnd.log, before.log);
 }
 
@@ -304,11 +322,11 @@ void TestSavegameLocator::sampleIsStuck()
 
     FFrontEnd.open(path);
     locateSavegameByte(FFrontEnd);
-    QCOMPARE(FFrontEnd.status, "Byte found");
-    QCOMPARE(qint64(FFrontEnd.addressValue), sample.address());
-    QCOMPARE(FFrontEnd.byte, 0x49);
-    QCOMPARE(quint32(FFrontEnd.four), SampleFourBytes);
-    QCOMPARE(FFrontEnd.floatValue, SampleFloat);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
+    QCOMPARE(qint64(FFrontEnd.address()), sample.address());
+    QCOMPARE(FFrontEnd.byteValue(), 0x49);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), SampleFourBytes);
+    QCOMPARE(FFrontEnd.floatValue(), SampleFloat);
 }
 
 QTEST_GUILESS_MAIN(TestSavegameLocator)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tandrel/version.h"
 
 // Qt
@@ -7,6 +8,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -57,8 +59,23 @@ QHash<QString, QString> desktopEntry(const QString &path)
     return keys;
 }
 
+// The words of a text, without the marks that the Debian changelog puts before its lines.
+QStringList changelogWords(const QString &text)
+{
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    words.removeAll(QStringLiteral("*"));
+    return words;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 const QString appId = QStringLiteral(TANDREL_APP_ID);
 const QString mimeType = QStringLiteral(TANDREL_MIME_TYPE);
+const QString packager = QStringLiteral(TANDREL_PACKAGER);
 
 } // namespace
 
@@ -79,6 +96,11 @@ private slots:
     void iconsAtEverySize();
     void iconIsTheWindowsDrawing();
     void metainfoValidatesInTheTree();
+    void metainfoNamesOnlyTheGivenAddresses();
+    void compressedFilesCarryNoNameOrTime_data();
+    void compressedFilesCarryNoNameOrTime();
+    void copyrightIsTheLicenceInDebiansFormat();
+    void changelogHasTheMetainfosReleaseNotes();
     void manPagesRender_data();
     void manPagesRender();
     void completionLoadsFromItsFolder();
@@ -140,7 +162,8 @@ void TestInstall::programsRunFromThePrefix()
     const TRun version =
         run(installed(QStringLiteral("bin/") + program), {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, program + QStringLiteral(" " TANDREL_VERSION "\n"));
+    QCOMPARE(version.out, program + QStringLiteral(" " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE));
+    QVERIFY(version.out.contains(QLatin1String("Copyright (c) 2026 The Tandrel developers\n")));
 }
 
 void TestInstall::desktopEntryValidatesAndNamesWhatIsInstalled()
@@ -158,6 +181,7 @@ void TestInstall::desktopEntryValidatesAndNamesWhatIsInstalled()
                                         .arg(entry.value(QStringLiteral("Icon"))))));
     QVERIFY(entry.value(QStringLiteral("Categories")).split(u';').contains(u"Utility"));
     QCOMPARE(entry.value(QStringLiteral("MimeType")), mimeType + u';');
+    QCOMPARE(entry.value(QStringLiteral("StartupNotify")), QStringLiteral("true"));
 }
 
 void TestInstall::savegamesGetTheType_data()
@@ -252,22 +276,185 @@ void TestInstall::iconIsTheWindowsDrawing()
 void TestInstall::metainfoValidatesInTheTree()
 {
     // Validates the metainfo and checks the desktop entry it launches beside it.
-    const TRun validation = run(QStringLiteral("appstreamcli"),
-                                {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
-                                 QStringLiteral("--no-color"), FPrefix.path()});
-    QVERIFY2(validation.exitCode == 0, qPrintable(validation.out + validation.err));
+    const TRun tree = run(QStringLiteral("appstreamcli"),
+                          {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                           QStringLiteral("--no-color"), FPrefix.path()});
+    QVERIFY2(tree.exitCode == 0, qPrintable(tree.out + tree.err));
+    // And the file alone with every hint. The one hint left is chosen: the id keeps the
+    // capital of its desktop entry, window and icon names (org.gnome.Nautilus does too).
+    const QString path = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId));
+    const TRun pedantic = run(QStringLiteral("appstreamcli"),
+                              {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                               QStringLiteral("--no-net"), QStringLiteral("--no-color"), path});
+    QVERIFY2(pedantic.exitCode == 0, qPrintable(pedantic.out + pedantic.err));
+    QRegularExpressionMatchIterator hints =
+        QRegularExpression(QStringLiteral("^[EWIP]: [^ ]+ ([^ ]+)"),
+                           QRegularExpression::MultilineOption)
+            .globalMatch(pedantic.out);
+    while (hints.hasNext()) {
+        const QRegularExpressionMatch hint = hints.next();
+        QVERIFY2(hint.captured().startsWith(QLatin1String("P: ")) &&
+                     hint.captured(1) == QLatin1String("cid-contains-uppercase-letter"),
+                 qPrintable(pedantic.out));
+    }
 
-    QFile file(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)));
+    QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
     QStringList releases;
+    QHash<QString, QString> texts;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement &&
-            reader.name() == QLatin1String("release"))
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("release"))
             releases << reader.attributes().value(QStringLiteral("version")).toString();
+        else if (reader.name() == QLatin1String("project_license") ||
+                 reader.name() == QLatin1String("developer_name") ||
+                 reader.name() == QLatin1String("update_contact"))
+            texts.insert(reader.name().toString(), reader.readElementText());
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(releases, QStringList{QStringLiteral(TANDREL_VERSION)});
+    QCOMPARE(texts.value(QStringLiteral("project_license")), QStringLiteral("MIT"));
+    QCOMPARE(texts.value(QStringLiteral("developer_name")), QStringLiteral("The Tandrel developers"));
+    // The packager's address, or none at all.
+    const QString address = packager.section(u'<', 1).chopped(packager.isEmpty() ? 0 : 1);
+    QCOMPARE(texts.value(QStringLiteral("update_contact")), address);
+}
+
+void TestInstall::metainfoNamesOnlyTheGivenAddresses()
+{
+    // Each address appears when the packager gave it, and no other web address at all.
+    QFile file(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QStringList addresses;
+    QStringList captions;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("url")) {
+            const QString type = reader.attributes().value(QStringLiteral("type")).toString();
+            addresses << type + u' ' + reader.readElementText();
+        }
+        else if (reader.name() == QLatin1String("image"))
+            addresses << QStringLiteral("screenshot ") + reader.readElementText();
+        else if (reader.name() == QLatin1String("caption"))
+            captions << reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+
+    QStringList given;
+    if (!QStringLiteral(TANDREL_HOMEPAGE_URL).isEmpty())
+        given << QStringLiteral("homepage " TANDREL_HOMEPAGE_URL);
+    if (!QStringLiteral(TANDREL_BUGTRACKER_URL).isEmpty())
+        given << QStringLiteral("bugtracker " TANDREL_BUGTRACKER_URL);
+    if (!QStringLiteral(TANDREL_SCREENSHOT_URL).isEmpty())
+        given << QStringLiteral("screenshot " TANDREL_SCREENSHOT_URL);
+    QCOMPARE(addresses, given);
+    QCOMPARE(captions.size(), QStringLiteral(TANDREL_SCREENSHOT_URL).isEmpty() ? 0 : 1);
+
+    // A placeholder domain stands nowhere in what a desktop reads.
+    for (const QString &path : {QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
+                                QStringLiteral("share/applications/%1.desktop").arg(appId)})
+        QVERIFY2(!readAll(installed(path)).contains("tandrel.example"), qPrintable(path));
+}
+
+void TestInstall::compressedFilesCarryNoNameOrTime_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("tandrel(1)") << "share/man/man1/tandrel.1.gz";
+    QTest::newRow("TNR(1)") << "share/man/man1/TNR.1.gz";
+    if (!packager.isEmpty())
+        QTest::newRow("the changelog") << "share/doc/tandrel/changelog.gz";
+}
+
+void TestInstall::compressedFilesCarryNoNameOrTime()
+{
+    QFETCH(QString, path);
+
+    // The gzip header: magic, method, flags, then the time as four bytes.
+    const QByteArray bytes = readAll(installed(path));
+    QVERIFY(bytes.size() > 10);
+    QCOMPARE(bytes.left(3), QByteArray("\x1f\x8b\x08"));
+    const char nameFlag = 0x08;
+    QCOMPARE(bytes.at(3) & nameFlag, 0);
+    QCOMPARE(bytes.mid(4, 4), QByteArray(4, '\0'));
+    const TRun test = run(QStringLiteral("gzip"), {QStringLiteral("--test"), installed(path)});
+    QVERIFY2(test.exitCode == 0, qPrintable(test.err));
+}
+
+void TestInstall::copyrightIsTheLicenceInDebiansFormat()
+{
+    const QString copyright =
+        QString::fromUtf8(readAll(installed(QStringLiteral("share/doc/tandrel/copyright"))));
+    QVERIFY2(copyright.startsWith(QLatin1String(
+                 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+             qPrintable(copyright));
+    const QStringList paragraphs = copyright.split(QStringLiteral("\n\n"));
+    QCOMPARE(paragraphs.size(), 2);
+    QVERIFY(paragraphs[0].contains(QLatin1String("\nUpstream-Name: Tandrel")));
+    QVERIFY(paragraphs[1].startsWith(QLatin1String("Files: *\n"
+                                                   "Copyright: 2026 The Tandrel developers\n"
+                                                   "License: Expat\n")));
+
+    // The licence's text is LICENSE's, one space in, an empty line written as " .".
+    const QString licence = QString::fromUtf8(readAll(QStringLiteral(TANDREL_LICENSE_FILE)));
+    QVERIFY(licence.startsWith(QLatin1String("MIT License\n\nCopyright (c) 2026 The Tandrel developers\n")));
+    QString expected = licence.section(QStringLiteral("developers\n\n"), 1).trimmed();
+    expected.replace(QStringLiteral("\n\n"), QStringLiteral("\n.\n"));
+    expected.replace(u'\n', QStringLiteral("\n "));
+    QCOMPARE(paragraphs[1].section(QStringLiteral("License: Expat\n"), 1), u' ' + expected + u'\n');
+}
+
+void TestInstall::changelogHasTheMetainfosReleaseNotes()
+{
+    if (packager.isEmpty())
+        QSKIP("No packager is known to this build, so it has no changelog to sign");
+    const TRun unpacked =
+        run(QStringLiteral("gzip"),
+            {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/tandrel/changelog.gz"))});
+    QCOMPARE(unpacked.exitCode, 0);
+    const QStringList lines = unpacked.out.split(u'\n');
+    QCOMPARE(lines.first(), QStringLiteral("tandrel (" TANDREL_VERSION ") unstable; urgency=medium"));
+    // Debian's changelog lines, the signature's aside, fit 80 columns.
+    QString body;
+    QString signature;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String(" -- "))) {
+            signature = line;
+            break;
+        }
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+        if (line.startsWith(QLatin1String("  ")))
+            body += line + u'\n';
+    }
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^ -- %1  (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d "
+                                "[A-Z][a-z][a-z] \\d{4} \\d\\d:\\d\\d:\\d\\d [+-]\\d{4}$")
+                     .arg(QRegularExpression::escape(packager)))
+                 .match(signature)
+                 .hasMatch(),
+             qPrintable(signature));
+
+    // The same notes as the metainfo's release, word for word: both are made from CHANGELOG.md.
+    QFile file(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QString notes;
+    bool inRelease = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("release"))
+            inRelease = true;
+        else if (reader.isEndElement() && reader.name() == QLatin1String("release"))
+            break;
+        else if (inRelease && reader.isStartElement() &&
+                 (reader.name() == QLatin1String("p") || reader.name() == QLatin1String("li")))
+            notes += reader.readElementText() + u' ';
+    }
+    QVERIFY(!changelogWords(notes).isEmpty());
+    QCOMPARE(changelogWords(body), changelogWords(notes));
 }
 
 void TestInstall::manPagesRender_data()

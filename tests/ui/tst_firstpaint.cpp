@@ -60,8 +60,9 @@ void TestFirstPaint::firstPaintShowsThePicturesWithoutImagePlugins()
     QLoggingCategory::setFilterRules(QString());
     QVERIFY(exposed);
 
-    QCOMPARE(TApplication::Icon().availableSizes(), QList<QSize>{QSize(32, 32)});
-    QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QList<QSize> iconSizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(64, 64)};
+    QCOMPARE(TApplication::Icon().availableSizes(), iconSizes);
+    QCOMPARE(window.windowIcon().availableSizes(), iconSizes);
     const std::pair<const char *, QSize> glyphs[] = {
         {"CloseButton", {36, 18}},
         {"OpenButton", {32, 16}},

@@ -1,24 +1,67 @@
 #pragma once
 
+#include "toolkit/core/fileidentity.h"
 #include "toolkit/core/replacemode.h"
 
 // Qt
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 // C++
 #include <functional>
+#include <optional>
+
+struct TSaveOptions
+{
+    TReplaceMode mode = TReplaceMode::ReplaceExisting;
+    // The permission bits of a new file, less the umask: a copy takes its savegame's bits, so
+    // that it is no wider to read than the savegame was.
+    mode_t newFileMode = 0666;
+    // With ReplaceLoadedFile, the one file that may be replaced.
+    std::optional<TFileIdentity> loadedFile;
+};
+
+// What a save could not carry over from the file it replaced: "owner", "group" or the name of
+// an extended attribute ("system.posix_acl_access" is the access ACL). Empty when everything
+// was kept, and for a new file.
+struct TSaveReport
+{
+    QStringList notKept;
+};
 
 // Writes size bytes from data to a new file that takes the name path only when every byte is
 // on disk, so that a failed save leaves the path exactly as it was and no temporary file
 // behind.
 //
 // The copy is written to an unnamed temporary file in the path's folder (or, on a file system
-// without those, to a hidden named one beside it), flushed with fdatasync, then given its name,
-// and the folder is flushed too. With KeepExisting it takes the name only if the name is still
-// free at that moment; with ReplaceExisting it replaces a regular file there, taking over its
-// permission bits, and follows a symbolic link to the file it names. Throws TFileWriteError,
-// or TFileExistsError when KeepExisting finds the name taken.
-void saveFileAtomically(const QString &path, const char *data, qint64 size, TReplaceMode mode);
+// without those, to a hidden named one beside it that Ctrl-C, SIGTERM and SIGHUP remove), flushed
+// with fdatasync, closed with its result checked, then given its name, and the folder is flushed
+// too. With KeepExisting it takes the name only if the name is still free at that moment. With
+// ReplaceExisting it replaces a regular file there that its owner may write, taking over the
+// file's permission bits, its owner and group where the caller may set them, and its extended
+// attributes and ACL; it is a new file, so other hard links keep the old contents. A symbolic
+// link at the path is followed only where the system would follow it (not one of another user in
+// a sticky folder that everyone may write, unless that user owns the folder) and never to create
+// the file a dangling link names. Throws TFileWriteError, TFileExistsError when KeepExisting finds
+// the name taken, or TFileChangedError when ReplaceLoadedFile finds another file.
+TSaveReport saveFileAtomically(const QString &path, const char *data, qint64 size,
+                               const TSaveOptions &options);
+
+// The calls of a save in their order; a test can watch them and make one fail.
+enum class TSaveCall
+{
+    OpenUnnamed,     // the unnamed temporary file
+    OpenNamed,       // the hidden named temporary file, where there are no unnamed ones
+    Write,           // once for each piece
+    Flush,           // fdatasync of the copy
+    Close,           // the checked close, before the copy takes a name
+    LinkUnnamed,     // the unnamed copy takes a name: its final one, or a temporary one
+    RenameNoReplace, // a named copy takes its final name unless it is taken
+    HardLink,        // the same where the rename has no such flag
+    Reserve,         // the same where neither works: the free name is reserved, then renamed over
+    Rename,          // a named copy replaces the file at its final name
+    FlushFolder,     // fsync of the folder once the copy has its name
+};
 
 // For tests only; production code never sets them.
 struct TSaveTestHooks
@@ -26,7 +69,11 @@ struct TSaveTestHooks
     // Runs once the copy is complete on disk, right before it is given its name: a test can
     // play another program that creates the output meanwhile.
     std::function<void()> beforeNaming;
-    // Takes the way of file systems without unnamed temporary files.
+    // Takes the way of file systems without unnamed temporary files: their open fails with
+    // EOPNOTSUPP.
     bool withoutUnnamedTemporary = false;
+    // Told of each call right before it is made. A result other than 0 is taken as that call's
+    // errno, and the call is not made.
+    std::function<int(TSaveCall)> call;
 };
 TSaveTestHooks &saveTestHooks();

@@ -57,6 +57,14 @@ public:
     using TFileWriteError::TFileWriteError;
 };
 
+// A save in place found that its path leads to another file than the one the image was loaded
+// from. Nothing was written.
+class TFileChangedError : public TFileWriteError
+{
+public:
+    using TFileWriteError::TFileWriteError;
+};
+
 // A savegame that does not fit in the memory left; the message names the file and its size.
 class TOutOfMemoryError : public TError
 {

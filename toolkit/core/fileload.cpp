@@ -1,11 +1,11 @@
 #include "toolkit/core/fileload.h"
 
 #include "toolkit/core/errors.h"
+#include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
-#include <QDir>
-#include <QFile>
 // C++
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +16,8 @@
 #include <vector>
 // POSIX
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,14 +34,9 @@ constexpr qint64 StretchAlign = qint64(2) << 20;
 constexpr qint64 ProbeSize = 4096;
 constexpr qint64 GrowthStep = qint64(1) << 20;
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 [[noreturn]] void throwOpenError(const QString &path, int error)
 {
-    throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(nativePath(path)),
+    throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(displayNativeName(path)),
                          qt_error_string(error));
 }
 
@@ -47,40 +44,26 @@ void checkRegular(const QString &path, const struct stat &status)
 {
     if (!S_ISREG(status.st_mode))
         throw TFileOpenError(QStringLiteral("%1 is %2, not a savegame file")
-                                 .arg(nativePath(path), fileKindText(status.st_mode)));
+                                 .arg(displayNativeName(path), fileKindText(status.st_mode)));
 }
 
 [[noreturn]] void throwTooLarge(const QString &path, qint64 maxSize)
 {
     throw TFileOpenError(QStringLiteral("Cannot open file %1: it is larger than %2 bytes")
-                             .arg(nativePath(path))
+                             .arg(displayNativeName(path))
                              .arg(maxSize));
 }
 
 [[noreturn]] void throwOutOfMemory(const QString &path, qint64 size)
 {
     throw TOutOfMemoryError(
-        QStringLiteral("not enough memory to load %1 (%2 bytes)").arg(nativePath(path)).arg(size));
+        QStringLiteral("not enough memory to load %1 (%2 bytes)").arg(displayNativeName(path)).arg(size));
 }
-
-class TDescriptor
-{
-public:
-    explicit TDescriptor(int fd) : FFd(fd) {}
-    TDescriptor(const TDescriptor &) = delete;
-    TDescriptor &operator=(const TDescriptor &) = delete;
-    ~TDescriptor() { close(FFd); }
-
-    int fd() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 [[noreturn]] void throwReadError(const QString &path, int error)
 {
     throw TFileReadError(
-        QStringLiteral("Cannot read file %1: %2").arg(nativePath(path), qt_error_string(error)));
+        QStringLiteral("Cannot read file %1: %2").arg(displayNativeName(path), qt_error_string(error)));
 }
 
 // Reads up to count bytes at offset; 0 at the end of the file, -errno on failure.
@@ -204,11 +187,64 @@ void readToEnd(int fd, TImageBuffer &image, qint64 maxSize, const QString &path)
     }
 }
 
+[[noreturn]] void throwChanged(const QString &path)
+{
+    throw TFileReadError(
+        QStringLiteral("%1 changed while it was read").arg(displayNativeName(path)));
+}
+
+// The system's files make their contents when they are read; the size they report (0, or a
+// page) says nothing about it.
+bool reportsTrueSize(int fd, const struct stat &status)
+{
+    if (status.st_size == 0)
+        return false;
+    struct statfs system{};
+    if (fstatfs(fd, &system) != 0)
+        return true;
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Another program wrote, truncated or replaced the contents while they were read.
+void checkUnchanged(int fd, const struct stat &opened, const TImageBuffer &image,
+                    const QString &path)
+{
+    if (reportsTrueSize(fd, opened) && image.size() != opened.st_size)
+        throwChanged(path);
+    struct stat after{};
+    if (fstat(fd, &after) != 0)
+        throwReadError(path, errno);
+    if (after.st_size != opened.st_size || !sameTime(after.st_mtim, opened.st_mtim))
+        throwChanged(path);
+}
+
 } // namespace
 
-TImageBuffer loadFile(const QString &path, qint64 maxSize)
+TLoadTestHooks &loadTestHooks()
 {
-    const QByteArray name = QFile::encodeName(path);
+    static TLoadTestHooks hooks;
+    return hooks;
+}
+
+TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded)
+{
+    const QByteArray name = encodeNativeName(path);
     struct stat status{};
     // Looked at by name first, so that a device is not even opened: opening one can act on
     // its own (a tape rewinds, a serial line is raised).
@@ -222,7 +258,7 @@ TImageBuffer loadFile(const QString &path, qint64 maxSize)
     const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throwOpenError(path, errno);
-    const TDescriptor file(fd);
+    const TFileDescriptor file(fd);
     if (fstat(fd, &status) != 0)
         throwOpenError(path, errno);
     checkRegular(path, status);
@@ -234,6 +270,11 @@ TImageBuffer loadFile(const QString &path, qint64 maxSize)
     TImageBuffer image;
     if (!image.reserve(status.st_size))
         throwOutOfMemory(path, status.st_size);
+    if (loadTestHooks().beforeReading)
+        loadTestHooks().beforeReading();
     readToEnd(fd, image, maxSize, path);
+    checkUnchanged(fd, status, image, path);
+    if (loaded)
+        *loaded = TLoadedFile{{status.st_dev, status.st_ino}, status.st_mode};
     return image;
 }

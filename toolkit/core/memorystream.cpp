@@ -48,18 +48,27 @@ qint32 TMemoryStream::Write(const void *buffer, qint32 count)
 
 void TMemoryStream::LoadFromFile(const QString &path)
 {
-    TImageBuffer loaded = loadFile(path, MaxSize);
+    TLoadedFile file;
+    TImageBuffer loaded = loadFile(path, MaxSize, &file);
     FData.swap(loaded);
     FPosition = 0;
+    FLoadedFile = file;
 }
 
-void TMemoryStream::SaveToFile(const QString &path, TReplaceMode mode) const
+TSaveReport TMemoryStream::SaveToFile(const QString &path, TReplaceMode mode) const
 {
-    saveFileAtomically(path, FData.data(), FData.size(), mode);
+    TSaveOptions options;
+    options.mode = mode;
+    if (FLoadedFile) {
+        options.newFileMode = FLoadedFile->mode & 0777;
+        options.loadedFile = FLoadedFile->identity;
+    }
+    return saveFileAtomically(path, FData.data(), FData.size(), options);
 }
 
 void TMemoryStream::Clear()
 {
     FData = TImageBuffer();
     FPosition = 0;
+    FLoadedFile.reset();
 }

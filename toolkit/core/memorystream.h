@@ -1,11 +1,15 @@
 #pragma once
 
+#include "toolkit/core/atomicsave.h"
+#include "toolkit/core/fileidentity.h"
 #include "toolkit/core/imagebuffer.h"
 #include "toolkit/core/replacemode.h"
 
 // Qt
 #include <QString>
 #include <QtGlobal>
+// C++
+#include <optional>
 
 enum class TSeekOrigin
 {
@@ -41,16 +45,22 @@ public:
     qint32 Write(const void *buffer, qint32 count);
 
     // Replaces the contents by the whole file and sets the position to 0. Only a regular file
-    // is read; anything else is refused without blocking. The image is a copy: later changes
-    // to the file do not reach it. On any error the image is left as it was. Throws
-    // TFileOpenError, TFileReadError or TOutOfMemoryError.
+    // is read; anything else is refused without blocking, and so is a file that changes while
+    // it is read. The image is a copy: later changes to the file do not reach it. On any error
+    // the image is left as it was. Throws TFileOpenError, TFileReadError or TOutOfMemoryError.
     void LoadFromFile(const QString &path);
 
     // Writes every byte to a new file that takes the name path only once all bytes are on
     // disk; on failure the path keeps what it had and no temporary file is left. Whether an
-    // existing file may be replaced is the mode's (saveFileAtomically in atomicsave.h). Throws
-    // TFileWriteError, or TFileExistsError for a name taken under KeepExisting.
-    void SaveToFile(const QString &path, TReplaceMode mode = TReplaceMode::ReplaceExisting) const;
+    // existing file may be replaced is the mode's (saveFileAtomically in atomicsave.h; with
+    // ReplaceLoadedFile only the file last loaded). A new file takes the permission bits of the
+    // file last loaded, less the umask. Throws TFileWriteError, TFileExistsError for a name
+    // taken under KeepExisting, or TFileChangedError.
+    TSaveReport SaveToFile(const QString &path,
+                           TReplaceMode mode = TReplaceMode::ReplaceExisting) const;
+
+    // The file the image was last loaded from; nothing once it is emptied.
+    const std::optional<TLoadedFile> &LoadedFile() const { return FLoadedFile; }
 
     // Size and position 0.
     void Clear();
@@ -58,4 +68,5 @@ public:
 private:
     TImageBuffer FData;
     qint64 FPosition = 0;
+    std::optional<TLoadedFile> FLoadedFile;
 };

@@ -1,6 +1,7 @@
 #include "toolkit/widgets/bitbtn.h"
 
 #include "toolkit/widgets/resourcepicture.h"
+#include "toolkitpictures.h"
 
 // Qt
 #include <QIcon>
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr int GlyphSpacing = 4;
-
-QPixmap closePicture()
-{
-    return resourcePicture(QStringLiteral(":/toolkit/closebutton.bmp"));
-}
 
 QPixmap withTransparency(const QImage &image, QRgb transparent)
 {
@@ -31,12 +27,11 @@ QPixmap withTransparency(const QImage &image, QRgb transparent)
     return QPixmap::fromImage(result);
 }
 
-// The glyph's images as an icon: Normal mode the enabled image, Disabled mode the other one.
-QIcon iconOf(const QPixmap &glyph)
+// The glyph's images added to an icon: Normal mode the enabled image, Disabled mode the other one.
+void addGlyph(QIcon &icon, const QPixmap &glyph)
 {
-    QIcon icon;
     if (glyph.isNull())
-        return icon;
+        return;
     const QImage bitmap = glyph.toImage();
     const int side = bitmap.height();
     const QRgb pixel = bitmap.pixel(0, side - 1);
@@ -48,7 +43,6 @@ QIcon iconOf(const QPixmap &glyph)
     } else {
         icon.addPixmap(withTransparency(bitmap, transparent), QIcon::Normal);
     }
-    return icon;
 }
 
 } // namespace
@@ -59,11 +53,15 @@ TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::press);
 }
 
-void TBitBtn::setGlyph(const QPixmap &glyph)
+void TBitBtn::setGlyph(const QPixmap &glyph, const QPixmap &largeGlyph)
 {
     FGlyph = glyph;
-    // The icon carries the images for drawing and makes the size hint count the glyph.
-    setIcon(iconOf(glyph));
+    // The icon carries the images for drawing and makes the size hint count the glyph; it
+    // picks the large images on a screen scaled above 1.
+    QIcon icon;
+    addGlyph(icon, glyph);
+    addGlyph(icon, largeGlyph);
+    setIcon(icon);
     if (!glyph.isNull())
         setIconSize(QSize(glyph.height(), glyph.height()).boundedTo(glyph.size()));
     update();
@@ -73,7 +71,7 @@ void TBitBtn::setKind(TBitBtnKind kind)
 {
     FKind = kind;
     if (kind == bkClose) {
-        setGlyph(closePicture());
+        setGlyph(picturePixmap(closeButtonGlyph), picturePixmap(closeButtonGlyphLarge));
         setText(QStringLiteral("&Close"));
     }
 }
@@ -116,7 +114,8 @@ void TBitBtn::paintEvent(QPaintEvent *)
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
 
-    const QPixmap image = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QPixmap image = icon().pixmap(iconSize(), devicePixelRatio(),
+                                        isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const int glyphWidth = image.isNull() ? 0 : iconSize().width();
     const int textWidth =
         caption.isEmpty() ? 0 : fontMetrics().size(Qt::TextShowMnemonic, caption).width();

@@ -17,6 +17,7 @@ enum TBitBtnKind : quint8
 // The glyph is a bitmap that holds two square images side by side: the left one is drawn while
 // the button is enabled, the right one while it is disabled (a bitmap no wider than high is one
 // image, drawn in both states). The colour of the bitmap's bottom-left pixel is transparent.
+// A large glyph, the same drawn at twice its size, is drawn instead on a screen scaled above 1.
 //
 // A press (a click, Enter or Space while the button has the focus, or Alt with the letter marked
 // by "&" in the caption) raises OnClick; a bkClose button closes its window instead. The button
@@ -29,7 +30,7 @@ public:
     explicit TBitBtn(QWidget *parent = nullptr);
 
     QPixmap Glyph() const { return FGlyph; }
-    void setGlyph(const QPixmap &glyph);
+    void setGlyph(const QPixmap &glyph, const QPixmap &largeGlyph = {});
 
     TBitBtnKind Kind() const { return FKind; }
     // Setting bkClose gives the button the close picture and the caption "&Close".

@@ -1,19 +1,17 @@
 #include "toolkit/widgets/resourcepicture.h"
 
-#include "toolkit/widgets/bitmapfile.h"
-
 // Qt
-#include <QFile>
+#include <QList>
 
-QPixmap resourcePicture(const QString &path)
+QImage pictureImage(const TPicture &picture)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
-        return QPixmap::fromImage(decodeBitmapFile(bytes));
-    if (path.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive))
-        return QPixmap::fromImage(decodeIconFile(bytes));
-    return {};
+    QImage image(picture.pixels, picture.width, picture.height, picture.bytesPerLine,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.colours, picture.colours + picture.colourCount));
+    return image;
+}
+
+QPixmap picturePixmap(const TPicture &picture)
+{
+    return QPixmap::fromImage(pictureImage(picture));
 }

@@ -1,0 +1,142 @@
+#include "toolkit/core/nativename.h"
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00; // + a byte of 0x80 and above
+constexpr char16_t FirstEscape = 0xDC80;
+constexpr char16_t LastEscape = 0xDCFF;
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the valid UTF-8 sequence that starts at bytes[at], and its code point; 0 when the
+// byte there starts none (a stray continuation, an overlong form, a surrogate, past U+10FFFF or
+// cut short).
+int validSequence(const QByteArray &bytes, qsizetype at, char32_t &codePoint)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    int length = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - at < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[at + i]);
+        if (!isContinuation(next))
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+void appendUtf8(QByteArray &into, char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        into += char(codePoint);
+    } else if (codePoint < 0x800) {
+        into += char(0xC0 | (codePoint >> 6));
+        into += char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        into += char(0xE0 | (codePoint >> 12));
+        into += char(0x80 | ((codePoint >> 6) & 0x3F));
+        into += char(0x80 | (codePoint & 0x3F));
+    } else {
+        into += char(0xF0 | (codePoint >> 18));
+        into += char(0x80 | ((codePoint >> 12) & 0x3F));
+        into += char(0x80 | ((codePoint >> 6) & 0x3F));
+        into += char(0x80 | (codePoint & 0x3F));
+    }
+}
+
+bool isEscape(char16_t unit)
+{
+    return unit >= FirstEscape && unit <= LastEscape;
+}
+
+} // namespace
+
+QString decodeNativeName(const QByteArray &bytes)
+{
+    QString name;
+    name.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        char32_t codePoint = 0;
+        const int length = validSequence(bytes, at, codePoint);
+        if (length == 0) {
+            name += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at])));
+            ++at;
+            continue;
+        }
+        if (codePoint < 0x10000) {
+            name += QChar(char16_t(codePoint));
+        } else {
+            name += QChar(QChar::highSurrogate(codePoint));
+            name += QChar(QChar::lowSurrogate(codePoint));
+        }
+        at += length;
+    }
+    return name;
+}
+
+QByteArray encodeNativeName(const QString &name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        const char16_t unit = name[at].unicode();
+        if (QChar::isHighSurrogate(unit) && at + 1 < name.size() &&
+            QChar::isLowSurrogate(name[at + 1].unicode())) {
+            appendUtf8(bytes, QChar::surrogateToUcs4(unit, name[at + 1].unicode()));
+            ++at;
+        } else if (isEscape(unit)) {
+            bytes += char(unit - EscapeBase);
+        } else {
+            // Another lone surrogate stands for no bytes; it is written in UTF-8's pattern all
+            // the same, which decodes to other text, so isExactNativeName says false for it.
+            appendUtf8(bytes, unit);
+        }
+    }
+    return bytes;
+}
+
+bool isExactNativeName(const QString &name)
+{
+    return !name.contains(QChar::ReplacementCharacter) &&
+           decodeNativeName(encodeNativeName(name)) == name;
+}
+
+QString displayNativeName(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (isEscape(c.unicode()))
+            shown += QStringLiteral("\\x%1").arg(int(c.unicode() - EscapeBase), 2, 16, QChar('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Qt
+#include <QByteArray>
+#include <QString>
+
+// File names are bytes to the system and need not be valid UTF-8. These turn them into text and
+// back without losing a byte: valid UTF-8 is decoded as usual, and every byte that is not part
+// of a valid UTF-8 sequence becomes the lone surrogate U+DC80 + (byte - 0x80), which no valid
+// text holds. Encoding turns such a surrogate back into its byte and the rest into UTF-8, so
+// encodeNativeName(decodeNativeName(bytes)) == bytes for any bytes.
+QString decodeNativeName(const QByteArray &bytes);
+QByteArray encodeNativeName(const QString &name);
+
+// True when name stands for exactly the bytes it encodes to: it decodes back unchanged and holds
+// no U+FFFD. Qt's own decoding, which the file dialogs use, leaves U+FFFD where it met bytes it
+// could not read, so a name from a dialog that holds one may stand for another file.
+bool isExactNativeName(const QString &name);
+
+// The name for a message: the bytes that are no valid UTF-8 shown as \xHH, the rest as it is.
+QString displayNativeName(const QString &name);
