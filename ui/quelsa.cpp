@@ -8,11 +8,11 @@
 #include "core/savegamelocator.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
+#include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/applicationfont.h"
 #include "toolkit/widgets/bitbtn.h"
-#include "toolkit/widgets/exactname.h"
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
@@ -383,7 +383,7 @@ std::optional<QString> droppedFile(const QMimeData *data)
         return std::nullopt;
     const QString path = url.toLocalFile();
     // A name that cannot be kept exactly is taken, so that the load says why it refuses it.
-    if (isNameKeptExactly(path) && !QFileInfo(path).isFile())
+    if (isExactNativeName(path) && !QFileInfo(path).isFile())
         return std::nullopt;
     return path;
 }
@@ -470,7 +470,7 @@ void TMain::clearForOpen()
 void TMain::openFile(const QString &path)
 {
     // Dropped names and arguments come as text too; the dialogs have refused such a name.
-    if (!isNameKeptExactly(path))
+    if (!isExactNativeName(path))
         throw TError(tr("Cannot open file %1: its name is not valid UTF-8 text, so it would name "
                         "another file. Rename the file and open it again")
                          .arg(path));
