@@ -1,7 +1,6 @@
 #include "cli/fixcommand.h"
 
 #include "cli/clifrontend.h"
-#include "cli/existingcopy.h"
 #include "cli/exitcode.h"
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
@@ -11,6 +10,7 @@
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
+#include "core/existingcopy.h"
 #include "core/outputpath.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/takenoutput.h"

@@ -4,6 +4,7 @@
 #include "controls/spinhex.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
+#include "core/existingcopy.h"
 #include "core/outputpath.h"
 #include "core/savegamelocator.h"
 #include "toolkit/core/errors.h"
@@ -19,7 +20,6 @@
 #include "toolkit/widgets/overridecursor.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
-#include "ui/existingcopy.h"
 #include "ui/linefit.h"
 #include "ui/mainicon.h"
 #include "windowpictures.h"
@@ -522,7 +522,8 @@ bool TMain::mayWriteOutput()
     // The byte as the patcher writes it: the preset, shown in the byte's display.
     const auto byte = quint8(Displays::hexValue(
         Displays::hexText(hePreset->Value(), Displays::ByteRange), Displays::ByteRange));
-    if (compareExistingCopy(output, *FSaveData, address, byte) != TExistingCopy::Different)
+    // Nothing there, or no regular file, which the save refuses by itself; or the very repair.
+    if (!QFileInfo(output).isFile() || holdsRepair(output, *FSaveData, address, byte))
         return true;
 
     // A copy repaired earlier may have been played on since: its progress is not replaced

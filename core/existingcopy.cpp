@@ -1,4 +1,4 @@
-#include "cli/existingcopy.h"
+#include "core/existingcopy.h"
 
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/nativename.h"
