@@ -14,6 +14,7 @@
 // C++
 #include <cstdio>
 // POSIX
+#include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -60,6 +61,7 @@ private slots:
     void keepsTheOriginalWhenTheInPlaceWriteFails();
     void inPlaceReplacesOnlyTheLoadedFile();
     void inPlaceNamesAFolderItCannotWrite();
+    void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
 };
 
@@ -445,6 +447,33 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
              "tandrel: saves/save.ess: Write failed (cannot write in the folder saves: "
              "Permission denied)\n");
     QCOMPARE(readFile(dir.filePath("saves/save.ess")), wellFormedSavegame().bytes());
+}
+
+void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
+{
+    // Only root may give a file to another user; a second user repairs root's savegame in a
+    // folder that everyone may write, and cannot give the repaired file root's owner or group.
+    if (geteuid() != 0)
+        QSKIP("needs root, to run the program as a second user");
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("shared/save.ess"));
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(dir.filePath("shared")).constData(), 0777), 0);
+    const QString path = dir.filePath("shared/save.ess");
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+    });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+    QVERIFY(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(out.startsWith(path + ": Write success; saved as " + path + ';'), qPrintable(out));
+    QVERIFY2(out.endsWith("; not kept: group, owner\n"), qPrintable(out));
+    QCOMPARE(readFile(path), patched(wellFormedSavegame(), 0x40));
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
