@@ -1,5 +1,6 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
@@ -428,14 +429,17 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
     QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
     // The system lets root write anywhere: the program runs as another user then.
     const bool asRoot = geteuid() == 0;
+    const std::optional<TOtherUser> user = otherUser();
+    if (asRoot && !user)
+        QSKIP("runs as root, and there is no other user to run the program as");
     if (asRoot)
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
 
     QProcess process;
     process.setWorkingDirectory(dir.path());
     if (asRoot)
-        process.setChildProcessModifier([] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+        process.setChildProcessModifier([user] {
+            if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
                 _exit(99);
         });
     process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", "saves/save.ess"});
@@ -453,8 +457,9 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
 {
     // Only root may give a file to another user; a second user repairs root's savegame in a
     // folder that everyone may write, and cannot give the repaired file root's owner or group.
-    if (geteuid() != 0)
-        QSKIP("needs root, to run the program as a second user");
+    const std::optional<TOtherUser> user = otherUser();
+    if (!user)
+        QSKIP("needs root and another user to run the program as");
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("shared/save.ess"));
     QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -463,8 +468,8 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
     QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
 
     QProcess process;
-    process.setChildProcessModifier([] {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+    process.setChildProcessModifier([user] {
+        if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
             _exit(99);
     });
     process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
