@@ -26,11 +26,10 @@ QString outputPathFor(const QString &file, const TFixOptions &options)
 {
     if (options.inPlace)
         return file;
-    if (!options.outputFolder.isEmpty())
-    {
+    if (!options.outputFolder.isEmpty()) {
         const QString name = ExtractFileName(defaultOutputPath(file));
         return options.outputFolder.endsWith(QLatin1Char('/')) ? options.outputFolder + name
-                                                                : options.outputFolder + u'/' + name;
+                                                               : options.outputFolder + u'/' + name;
     }
     return options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
 }
@@ -125,6 +124,7 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     result.outcome =
         patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();
+    result.notKept = frontEnd.notKept();
     result.fourBytes = frontEnd.fourBytes();
     result.fourBytesText = frontEnd.fourBytesText();
     result.floatText = frontEnd.floatText();

@@ -9,6 +9,7 @@
 
 // Qt
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -112,6 +113,8 @@ QString plainReport(const TFixResult &result)
     if (isPatched(result))
         line +=
             QStringLiteral("; four bytes %1; float %2").arg(result.fourBytesText, result.floatText);
+    if (!result.notKept.isEmpty())
+        line += QStringLiteral("; not kept: ") + result.notKept.join(QStringLiteral(", "));
     return line;
 }
 
@@ -133,6 +136,12 @@ QString jsonReport(const TFixResult &result)
     if (isPatched(result)) {
         object.insert(QStringLiteral("four_bytes"), jsonFourBytes(result.fourBytes));
         object.insert(QStringLiteral("float"), jsonFloat(result.floatText));
+    }
+    if (!result.notKept.isEmpty()) {
+        QJsonArray notKept;
+        for (const QString &what : result.notKept)
+            notKept.append(jsonName(what));
+        object.insert(QStringLiteral("not_kept"), notKept);
     }
     return jsonLine(object);
 }

@@ -2,6 +2,7 @@
 
 // Qt
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What fix did, or in a dry run would do, with one savegame.
@@ -33,6 +34,7 @@ struct TFixResult
     qint32 size = 0;    // of the savegame, once located
     qint32 byte = 0;    // the byte found, or for Written the byte written
     QString writeError;
+    QStringList notKept; // for Written: what the replaced file had that the copy has not
     // The patched values, for Written but in a dry run.
     qint32 fourBytes = 0;
     QString fourBytesText;

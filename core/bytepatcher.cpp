@@ -23,7 +23,7 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
                          .arg(saveData.Size()));
     saveData.Seek(address, TSeekOrigin::Beginning);
     saveData.Write(&byte, 1);
-    saveData.SaveToFile(frontEnd.savePath(), frontEnd.replaceMode());
+    frontEnd.saved(saveData.SaveToFile(frontEnd.savePath(), frontEnd.replaceMode()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/existingcopy.h"
 
+#include "cli/pathstatus.h"
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/nativename.h"
 
@@ -61,9 +62,10 @@ bool sameAsRepair(int fd, const TMemoryStream &image, qint64 address, quint8 byt
 
 bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address, quint8 byte)
 {
-    if (address < 0 || address >= image.Size())
+    // Only a regular file is opened: opening a device or a named pipe may do something.
+    if (address < 0 || address >= image.Size() || !isRegularFile(path))
         return false;
-    // Non-blocking, so that a named pipe put there holds nothing up; it is no regular file.
+    // Non-blocking all the same, in case a named pipe took the name since.
     const int fd = open(encodeNativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;

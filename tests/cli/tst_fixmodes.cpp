@@ -1,5 +1,6 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
@@ -14,6 +15,7 @@
 // C++
 #include <cstdio>
 // POSIX
+#include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -60,6 +62,7 @@ private slots:
     void keepsTheOriginalWhenTheInPlaceWriteFails();
     void inPlaceReplacesOnlyTheLoadedFile();
     void inPlaceNamesAFolderItCannotWrite();
+    void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
 };
 
@@ -426,14 +429,17 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
     QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
     // The system lets root write anywhere: the program runs as another user then.
     const bool asRoot = geteuid() == 0;
+    const std::optional<TOtherUser> user = otherUser();
+    if (asRoot && !user)
+        QSKIP("runs as root, and there is no other user to run the program as");
     if (asRoot)
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
 
     QProcess process;
     process.setWorkingDirectory(dir.path());
     if (asRoot)
-        process.setChildProcessModifier([] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+        process.setChildProcessModifier([user] {
+            if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
                 _exit(99);
         });
     process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", "saves/save.ess"});
@@ -445,6 +451,34 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
              "tandrel: saves/save.ess: Write failed (cannot write in the folder saves: "
              "Permission denied)\n");
     QCOMPARE(readFile(dir.filePath("saves/save.ess")), wellFormedSavegame().bytes());
+}
+
+void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
+{
+    // Only root may give a file to another user; a second user repairs root's savegame in a
+    // folder that everyone may write, and cannot give the repaired file root's owner or group.
+    const std::optional<TOtherUser> user = otherUser();
+    if (!user)
+        QSKIP("needs root and another user to run the program as");
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("shared/save.ess"));
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(dir.filePath("shared")).constData(), 0777), 0);
+    const QString path = dir.filePath("shared/save.ess");
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+
+    QProcess process;
+    process.setChildProcessModifier([user] {
+        if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
+            _exit(99);
+    });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+    QVERIFY(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(out.startsWith(path + ": Write success; saved as " + path + ';'), qPrintable(out));
+    QVERIFY2(out.endsWith("; not kept: group, owner\n"), qPrintable(out));
+    QCOMPARE(readFile(path), patched(wellFormedSavegame(), 0x40));
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
