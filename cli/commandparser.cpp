@@ -1,9 +1,9 @@
 #include "cli/commandparser.h"
 
+#include "cli/pathstatus.h"
 #include "cli/usage.h"
 
 // Qt
-#include <QFileInfo>
 #include <QTextStream>
 // C++
 #include <algorithm>
@@ -44,7 +44,7 @@ bool isKnownOption(const QList<QCommandLineOption> &options, const QString &argu
 bool looksLikeFileName(const QString &argument)
 {
     return argument.contains(QLatin1Char('.')) || argument.contains(QLatin1Char('/')) ||
-           QFileInfo::exists(argument);
+           pathExists(argument);
 }
 
 // The first argument before "--" that Qt takes for an unknown option but that looks like a file

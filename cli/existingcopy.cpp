@@ -1,33 +1,47 @@
 #include "cli/existingcopy.h"
 
 #include "toolkit/core/memorystream.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 // C++
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+// POSIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 ChunkSize = qint64(1) << 20;
 
-} // namespace
-
-bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address, quint8 byte)
+// Reads up to count bytes; fewer only at the end of the file or on an error.
+qint64 readFully(int fd, char *into, qint64 count)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() != image.Size() || address < 0 || address >= image.Size())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t delivered = read(fd, into + done, std::size_t(count - done));
+        if (delivered < 0 && errno == EINTR)
+            continue;
+        if (delivered <= 0)
+            break;
+        done += delivered;
+    }
+    return done;
+}
+
+bool sameAsRepair(int fd, const TMemoryStream &image, qint64 address, quint8 byte)
+{
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != image.Size())
         return false;
     QByteArray chunk(qsizetype(ChunkSize), Qt::Uninitialized);
     for (qint64 offset = 0; offset < image.Size();) {
         const qint64 wanted = std::min(ChunkSize, image.Size() - offset);
-        if (file.read(chunk.data(), wanted) != wanted)
+        if (readFully(fd, chunk.data(), wanted) != wanted)
             return false;
         if (address >= offset && address < offset + wanted) {
             if (quint8(chunk[qsizetype(address - offset)]) != byte)
@@ -40,5 +54,20 @@ bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address
     }
     // A file that grew after its size was taken holds more than the repair.
     char extra = 0;
-    return file.read(&extra, 1) == 0;
+    return readFully(fd, &extra, 1) == 0;
+}
+
+} // namespace
+
+bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address, quint8 byte)
+{
+    if (address < 0 || address >= image.Size())
+        return false;
+    // Non-blocking, so that a named pipe put there holds nothing up; it is no regular file.
+    const int fd = open(encodeNativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool same = sameAsRepair(fd, image, address, byte);
+    close(fd);
+    return same;
 }

@@ -1,13 +1,12 @@
 #include "cli/fixarguments.h"
 
-#include "cli/reportname.h"
+#include "cli/pathstatus.h"
 #include "cli/usage.h"
 #include "core/displays.h"
 #include "toolkit/core/hexconvert.h"
 
 // Qt
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -92,16 +91,15 @@ std::optional<int> TFixArguments::readOutput(QTextStream &err)
                                                       "--in-place."));
     if (toFolder) {
         FOptions.outputFolder = FParser.value(FOutputDir);
-        const QFileInfo folder(FOptions.outputFolder);
         const QString shown = QDir::toNativeSeparators(FOptions.outputFolder);
         if (FOptions.outputFolder.isEmpty())
             return FParser.usageError(err, QStringLiteral("--output-dir needs a folder."));
-        if (!folder.exists())
+        if (!pathExists(FOptions.outputFolder))
             return FParser.usageError(
-                err, QStringLiteral("--output-dir %1: no such folder.").arg(reportName(shown)));
-        if (!folder.isDir())
+                err, QStringLiteral("--output-dir %1: no such folder.").arg(shown));
+        if (!isFolder(FOptions.outputFolder))
             return FParser.usageError(
-                err, QStringLiteral("--output-dir %1 is not a folder.").arg(reportName(shown)));
+                err, QStringLiteral("--output-dir %1 is not a folder.").arg(shown));
     }
     if (!FParser.isSet(FOutput))
         return std::nullopt;
@@ -113,11 +111,11 @@ std::optional<int> TFixArguments::readOutput(QTextStream &err)
         return FParser.usageError(err, QStringLiteral("--output needs a path."));
     if (files().size() > 1)
         return FParser.usageError(err, QStringLiteral("--output takes only one FILE."));
-    if (QFileInfo(FOptions.outputPath).isDir())
+    if (isFolder(FOptions.outputPath))
         return FParser.usageError(
             err, QStringLiteral("--output %1 is a folder; name the file to write, or use "
                                 "--output-dir.")
-                     .arg(reportName(QDir::toNativeSeparators(FOptions.outputPath))));
+                     .arg(QDir::toNativeSeparators(FOptions.outputPath)));
     return std::nullopt;
 }
 

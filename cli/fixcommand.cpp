@@ -7,6 +7,7 @@
 #include "cli/fixresult.h"
 #include "cli/fixsummary.h"
 #include "cli/outputfolder.h"
+#include "cli/pathstatus.h"
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
@@ -15,8 +16,6 @@
 #include "toolkit/core/takenoutput.h"
 
 // Qt
-#include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 // C++
 #include <optional>
@@ -28,7 +27,11 @@ QString outputPathFor(const QString &file, const TFixOptions &options)
     if (options.inPlace)
         return file;
     if (!options.outputFolder.isEmpty())
-        return QDir(options.outputFolder).filePath(ExtractFileName(defaultOutputPath(file)));
+    {
+        const QString name = ExtractFileName(defaultOutputPath(file));
+        return options.outputFolder.endsWith(QLatin1Char('/')) ? options.outputFolder + name
+                                                                : options.outputFolder + u'/' + name;
+    }
     return options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
 }
 
@@ -55,14 +58,13 @@ std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd
 {
     if (options.inPlace || !isOutputTaken(outputPath))
         return std::nullopt;
-    const QFileInfo output(outputPath);
-    if (output.isDir())
+    if (isFolder(outputPath))
         return TFixOutcome::OutputIsFolder;
     if (holdsRepair(outputPath, frontEnd.saveData(), frontEnd.address(), quint8(frontEnd.preset())))
         return TFixOutcome::AlreadyRepaired;
     if (options.replaceExisting)
         return std::nullopt;
-    return output.isFile() ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
+    return isRegularFile(outputPath) ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
 }
 
 TFixResult fixSavegame(const QString &file, const TFixOptions &options)
@@ -107,10 +109,13 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
         return result;
     }
 
-    // In place the savegame itself is replaced, as a copy is with --force.
-    frontEnd.setReplaceMode(options.replaceExisting || options.inPlace
-                                ? TReplaceMode::ReplaceExisting
-                                : TReplaceMode::KeepExisting);
+    // In place only the very file that was loaded is replaced: a name that leads elsewhere by
+    // now (the file swapped, a link pointed elsewhere) gets nothing.
+    if (options.inPlace)
+        frontEnd.setReplaceMode(TReplaceMode::ReplaceLoadedFile);
+    else
+        frontEnd.setReplaceMode(options.replaceExisting ? TReplaceMode::ReplaceExisting
+                                                        : TReplaceMode::KeepExisting);
     const TPatchOutcome patched = patchSavegame(frontEnd);
     // Taken while the copy was written: dropped as if it had been taken before.
     if (frontEnd.outputExisted()) {

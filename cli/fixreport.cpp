@@ -21,7 +21,7 @@ QString hexByte(qint32 byte)
 
 QString shownOutput(const TFixResult &result)
 {
-    return reportName(QDir::toNativeSeparators(result.output));
+    return QDir::toNativeSeparators(result.output);
 }
 
 // What became of the savegame, in the same words for the text and the JSON report.
@@ -118,13 +118,13 @@ QString plainReport(const TFixResult &result)
 QString jsonReport(const TFixResult &result)
 {
     QJsonObject object{{QStringLiteral("file"), jsonName(result.file)},
-                       {QStringLiteral("status"), statusText(result)}};
+                       {QStringLiteral("status"), jsonName(statusText(result))}};
     if (result.dryRun)
         object.insert(QStringLiteral("dry_run"), true);
     if (!result.output.isEmpty())
         object.insert(QStringLiteral("output"), jsonName(QDir::toNativeSeparators(result.output)));
     if (const QString reason = reasonText(result); !reason.isEmpty())
-        object.insert(QStringLiteral("reason"), reason);
+        object.insert(QStringLiteral("reason"), jsonName(reason));
     if (result.outcome == TFixOutcome::AlreadyWorking ||
         result.outcome == TFixOutcome::UnknownByte || result.outcome == TFixOutcome::Written)
         object.insert(QStringLiteral("byte"), result.byte);
@@ -141,7 +141,8 @@ QString jsonReport(const TFixResult &result)
 
 void reportFix(const TFixResult &result, TReportFormat format, QTextStream &out, QTextStream &err)
 {
-    const QString line = reportName(result.file) + QStringLiteral(": ") + plainReport(result);
+    // Names and the reasons that quote them are shown escaped, so that one line stays one line.
+    const QString line = reportName(result.file + QStringLiteral(": ") + plainReport(result));
     if (isError(result))
         err << programName() << ": " << line << Qt::endl;
     if (format == TReportFormat::Json)

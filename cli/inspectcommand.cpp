@@ -24,21 +24,22 @@ QString verdictFor(const TCliFrontEnd &frontEnd)
 
 QString plainReport(const QString &file, const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
 {
-    QString line = reportName(file) + QStringLiteral(": ");
+    QString line = file + QStringLiteral(": ");
     if (load.isReadError())
-        return line + load.readProblem;
+        return reportName(line + load.readProblem);
     line += load.text();
     if (load.located())
         line += QStringLiteral("; address %1; byte %2; four bytes %3; float %4; %5")
                     .arg(frontEnd.addressText(), frontEnd.byteText(), frontEnd.fourBytesText(),
                          frontEnd.floatText(), verdictFor(frontEnd));
-    return line;
+    // The name is shown escaped, so that one line stays one line.
+    return reportName(line);
 }
 
 QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
 {
     QJsonObject object{{QStringLiteral("file"), jsonName(file)},
-                       {QStringLiteral("status"), load.text()}};
+                       {QStringLiteral("status"), jsonName(load.text())}};
     if (load.located()) {
         object.insert(QStringLiteral("address"), frontEnd.address());
         object.insert(QStringLiteral("byte"), frontEnd.byteValue());

@@ -3,6 +3,7 @@
 #include "cli/clifrontend.h"
 #include "core/savegamelocator.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
 #include <QDir>
@@ -26,7 +27,7 @@ namespace {
 // memory to load it (...)".
 QString withoutName(QString message, const QString &path)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = displayNativeName(QDir::toNativeSeparators(path));
     message.replace(QStringLiteral(" file ") + name, QString());
     message.replace(name + QStringLiteral(" is "), QString());
     message.replace(name + QLatin1Char(' '), QString());

@@ -1,6 +1,7 @@
 #include "cli/usage.h"
 
 #include "cli/exitcode.h"
+#include "cli/reportname.h"
 #include "tandrel/version.h"
 
 // Qt
@@ -19,7 +20,9 @@ int usageError(QTextStream &err, const QString &message)
 
 int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand)
 {
-    err << programName() << ": " << message << "\nTry '" << helpCommand << "'." << Qt::endl;
+    // The message may quote an argument: shown escaped, as names are.
+    err << programName() << ": " << reportName(message) << "\nTry '" << helpCommand << "'."
+        << Qt::endl;
     return ExitUsageError;
 }
 

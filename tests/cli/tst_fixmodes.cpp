@@ -9,8 +9,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 // C++
+#include <cstdio>
+// POSIX
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +58,8 @@ private slots:
     void dryRunDecidesAsFixWritingNothing();
     void repairsInPlaceThroughTheAtomicSave();
     void keepsTheOriginalWhenTheInPlaceWriteFails();
+    void inPlaceReplacesOnlyTheLoadedFile();
+    void inPlaceNamesAFolderItCannotWrite();
     void jsonHasOneObjectPerFile();
 };
 
@@ -380,6 +387,64 @@ void TestFixModes::keepsTheOriginalWhenTheInPlaceWriteFails()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path), save.bytes());
     QCOMPARE(dir.entries(), QStringList{"large.ess"});
+}
+
+void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
+{
+    // Another program puts a different file at the savegame's name once tandrel has read it; a
+    // large savegame leaves the time of its write and flush before the copy would take the name.
+    TSavegameFolder dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString other = dir.filePath(QStringLiteral("other.ess"));
+    QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
+    QVERIFY(writeFile(other, "another program's file"));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0);
+
+    QProcess process;
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+    pollfd closed{watch, POLLIN, 0};
+    QCOMPARE(poll(&closed, 1, 30000), 1);
+    QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    close(watch);
+    QVERIFY(process.waitForFinished(60000));
+
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "tandrel: " + path + ": Write failed (" + path +
+                 " changed while it was repaired; nothing written)\n");
+    QCOMPARE(readFile(path), QByteArray("another program's file"));
+    QCOMPARE(dir.entries(), QStringList{"save.ess"});
+}
+
+void TestFixModes::inPlaceNamesAFolderItCannotWrite()
+{
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("saves/save.ess"));
+    const QString folder = dir.filePath("saves");
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    // The system lets root write anywhere: the program runs as another user then.
+    const bool asRoot = geteuid() == 0;
+    if (asRoot)
+        QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    if (asRoot)
+        process.setChildProcessModifier([] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(99);
+        });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", "saves/save.ess"});
+    QVERIFY(process.waitForFinished(60000));
+    chmod(QFile::encodeName(folder).constData(), 0755);
+
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "tandrel: saves/save.ess: Write failed (cannot write in the folder saves: "
+             "Permission denied)\n");
+    QCOMPARE(readFile(dir.filePath("saves/save.ess")), wellFormedSavegame().bytes());
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
