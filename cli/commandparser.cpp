@@ -1,6 +1,6 @@
 #include "cli/commandparser.h"
 
-#include "cli/pathstatus.h"
+#include "toolkit/core/pathstatus.h"
 #include "cli/usage.h"
 
 // Qt

@@ -1,6 +1,6 @@
 #include "cli/fixarguments.h"
 
-#include "cli/pathstatus.h"
+#include "toolkit/core/pathstatus.h"
 #include "cli/usage.h"
 #include "core/displays.h"
 #include "toolkit/core/hexconvert.h"

@@ -6,7 +6,7 @@
 #include "cli/fixresult.h"
 #include "cli/fixsummary.h"
 #include "cli/outputfolder.h"
-#include "cli/pathstatus.h"
+#include "toolkit/core/pathstatus.h"
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"

@@ -1,6 +1,6 @@
 #include "cli/outputfolder.h"
 
-#include "cli/pathstatus.h"
+#include "toolkit/core/pathstatus.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
 

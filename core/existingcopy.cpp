@@ -1,7 +1,8 @@
 #include "core/existingcopy.h"
 
-#include "cli/pathstatus.h"
+#include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/memorystream.h"
+#include "toolkit/core/pathstatus.h"
 #include "toolkit/core/nativename.h"
 
 // Qt
@@ -66,10 +67,7 @@ bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address
     if (address < 0 || address >= image.Size() || !isRegularFile(path))
         return false;
     // Non-blocking all the same, in case a named pipe took the name since.
-    const int fd = open(encodeNativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool same = sameAsRepair(fd, image, address, byte);
-    close(fd);
-    return same;
+    const TFileDescriptor file(
+        open(encodeNativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return file.isOpen() && sameAsRepair(file.fd(), image, address, byte);
 }

@@ -1,4 +1,4 @@
-#include "cli/pathstatus.h"
+#include "toolkit/core/pathstatus.h"
 
 #include "toolkit/core/nativename.h"
 
