@@ -1,6 +1,5 @@
 #include "core/existingcopy.h"
 
-#include "cli/pathstatus.h"
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/nativename.h"
 
@@ -18,6 +17,12 @@
 namespace {
 
 constexpr qint64 ChunkSize = qint64(1) << 20;
+
+bool isRegularFile(const QByteArray &name)
+{
+    struct stat status = {};
+    return stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 // Reads up to count bytes; fewer only at the end of the file or on an error.
 qint64 readFully(int fd, char *into, qint64 count)
@@ -63,10 +68,11 @@ bool sameAsRepair(int fd, const TMemoryStream &image, qint64 address, quint8 byt
 bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address, quint8 byte)
 {
     // Only a regular file is opened: opening a device or a named pipe may do something.
-    if (address < 0 || address >= image.Size() || !isRegularFile(path))
+    const QByteArray name = encodeNativeName(path);
+    if (address < 0 || address >= image.Size() || !isRegularFile(name))
         return false;
     // Non-blocking all the same, in case a named pipe took the name since.
-    const int fd = open(encodeNativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool same = sameAsRepair(fd, image, address, byte);
