@@ -1,22 +1,14 @@
 #include "cli/reportname.h"
 
-namespace {
+#include "toolkit/core/nativename.h"
 
-// A byte of a file name that is no valid UTF-8 is held as one of these lone surrogates,
-// U+DC80 + (byte - 0x80), so that the name keeps its bytes.
-constexpr char16_t FirstRawByte = 0xDC80;
-constexpr char16_t LastRawByte = 0xDCFF;
+namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
 QString escaped(uint value, bool character)
 {
     const QString digits = QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
     return (character && value >= 0x80 ? QStringLiteral("\\u00") : QStringLiteral("\\x")) + digits;
-}
-
-bool isRawByte(QChar c)
-{
-    return c.unicode() >= FirstRawByte && c.unicode() <= LastRawByte;
 }
 
 bool isControl(QChar c)
@@ -29,8 +21,8 @@ template <typename Escape> QString escapeName(const QString &name, Escape mustEs
     QString shown;
     shown.reserve(name.size());
     for (const QChar c : name) {
-        if (isRawByte(c))
-            shown += escaped(c.unicode() - FirstRawByte + 0x80, false);
+        if (const std::optional<quint8> byte = rawNameByte(c))
+            shown += escaped(*byte, false);
         else if (mustEscape(c))
             shown += escaped(c.unicode(), true);
         else
