@@ -1,9 +1,11 @@
 #include "cli/commandline.h"
 
+#include "cli/commandparser.h"
 #include "cli/fixarguments.h"
 #include "cli/fixcommand.h"
 #include "cli/inspectarguments.h"
 #include "cli/inspectcommand.h"
+#include "cli/reportformat.h"
 #include "cli/standardoutput.h"
 #include "cli/usage.h"
 
@@ -34,12 +36,14 @@ void describeProgram(QCommandLineParser &parser)
             "Commands:\n"
             "  inspect [--json] FILE...\n"
             "      Reports the located byte of each savegame.\n"
-            "  fix [--all] [--preset HH] [--output PATH | --in-place] [--force] [--json] FILE...\n"
+            "  fix [-a] [-p HH] [-o PATH | --output-dir DIR | --in-place] [-f] [-n] [--json] "
+            "FILE...\n"
             "      Writes a repaired copy of each stuck savegame.\n"
             "  help [COMMAND]\n"
             "      Shows this help, or the help of a command.\n\n"
-            "'%1 help COMMAND' or '%1 COMMAND --help' describes a command's options.")
-            .arg(programName()));
+            "'%1 help COMMAND' or '%1 COMMAND --help' describes a command's options.\n"
+            "%2")
+            .arg(programName(), jsonNumbersNote()));
 }
 
 // "help", "help COMMAND": the help texts as --help shows them.
@@ -89,7 +93,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     const QCommandLineOption version = versionOption();
     parser.addOptions({help, version});
     if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
+        return usageError(err, parseErrorText(parser, {help, version}, arguments));
     if (parser.isSet(version))
         return showVersion(out);
     if (parser.isSet(help))

@@ -1,9 +1,9 @@
 #include "cli/commandparser.h"
 
+#include "toolkit/core/pathstatus.h"
 #include "cli/usage.h"
 
 // Qt
-#include <QFileInfo>
 #include <QTextStream>
 // C++
 #include <algorithm>
@@ -44,7 +44,7 @@ bool isKnownOption(const QList<QCommandLineOption> &options, const QString &argu
 bool looksLikeFileName(const QString &argument)
 {
     return argument.contains(QLatin1Char('.')) || argument.contains(QLatin1Char('/')) ||
-           QFileInfo::exists(argument);
+           pathExists(argument);
 }
 
 // The first argument before "--" that Qt takes for an unknown option but that looks like a file
@@ -69,7 +69,66 @@ QString dashedFileName(const QList<QCommandLineOption> &options, const QStringLi
     return QString();
 }
 
+// How many letters must be inserted, dropped or changed to make one word the other.
+qsizetype editDistance(const QString &from, const QString &to)
+{
+    QList<qsizetype> previous(to.size() + 1);
+    for (qsizetype j = 0; j <= to.size(); ++j)
+        previous[j] = j;
+    for (qsizetype i = 1; i <= from.size(); ++i) {
+        QList<qsizetype> current(to.size() + 1);
+        current[0] = i;
+        for (qsizetype j = 1; j <= to.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
+                                   previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1)});
+        previous = current;
+    }
+    return previous[to.size()];
+}
+
+// The unknown option as it was typed: "--name" for a long one, "-n" for a letter.
+QString typedOption(const QString &name, const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size() && arguments.at(i) != doubleDash; ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == doubleDash + name || argument.startsWith(doubleDash + name + u'='))
+            return doubleDash + name;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : doubleDash) + name;
+}
+
+// The long option nearest to a mistyped one, when it is near enough to be meant.
+QString nearestOption(const QList<QCommandLineOption> &options, const QString &name)
+{
+    QString nearest;
+    qsizetype best = std::max<qsizetype>(1, std::min<qsizetype>(2, name.size() / 3));
+    for (const QCommandLineOption &option : options)
+        for (const QString &known : option.names()) {
+            if (known.size() < 2)
+                continue;
+            const qsizetype distance = editDistance(name, known);
+            if (distance <= best && (nearest.isEmpty() || distance < best)) {
+                nearest = doubleDash + known;
+                best = distance;
+            }
+        }
+    return nearest;
+}
+
 } // namespace
+
+QString parseErrorText(const QCommandLineParser &parser, const QList<QCommandLineOption> &options,
+                       const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    const QString &name = unknown.constFirst();
+    QString text = QStringLiteral("Unknown option '%1'").arg(typedOption(name, arguments));
+    const QString nearest = name.size() > 1 ? nearestOption(options, name) : QString();
+    return nearest.isEmpty() ? text + QLatin1Char('.')
+                             : text + QStringLiteral("; did you mean %1?").arg(nearest);
+}
 
 TCommandParser::TCommandParser(QString command, const QString &description)
     : FCommand(std::move(command)), FHelp(helpOption()), FVersion(versionOption())
@@ -109,12 +168,18 @@ QString TCommandParser::helpText() const
                          QStringLiteral("%1 %2 [options] FILE...").arg(programName(), FCommand));
 }
 
+int TCommandParser::usageError(QTextStream &err, const QString &message) const
+{
+    return showUsageError(err, message,
+                          QStringLiteral("%1 %2 --help").arg(programName(), FCommand));
+}
+
 QString TCommandParser::parseErrorText(const QStringList &arguments) const
 {
     const QString fileName =
         FParser.unknownOptionNames().isEmpty() ? QString() : dashedFileName(FOptions, arguments);
     if (fileName.isEmpty())
-        return FParser.errorText();
+        return ::parseErrorText(FParser, FOptions, arguments);
     return QStringLiteral("Unknown option '%1': to name a file that begins with a dash, "
                           "put -- before it.")
         .arg(fileName);

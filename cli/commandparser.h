@@ -11,6 +11,11 @@
 
 class QTextStream;
 
+// What a parser that failed says: an unknown option named as it was typed, with the nearest
+// known one where one is close ("Unknown option '--jsn'; did you mean --json?"), or Qt's own text.
+QString parseErrorText(const QCommandLineParser &parser, const QList<QCommandLineOption> &options,
+                       const QStringList &arguments);
+
 // The parser of one command: its own options, --help, --version and the files. The arguments
 // it parses are the program name followed by what came after the command's name.
 class TCommandParser
@@ -31,6 +36,10 @@ public:
 
     // "Usage: tandrel COMMAND [options] FILE...", the description, the options and FILE.
     QString helpText() const;
+
+    // Reports a wrong command line on err, with the hint to this command's help. Returns
+    // ExitUsageError.
+    int usageError(QTextStream &err, const QString &message) const;
 
 private:
     QString parseErrorText(const QStringList &arguments) const;

@@ -17,8 +17,9 @@ class TFixArguments
 public:
     TFixArguments();
 
-    // As TCommandParser::parse, and refuses a preset out of range, --output with --in-place,
-    // with more than one FILE or naming a folder. A one-digit preset is taken with a note on err.
+    // As TCommandParser::parse, and refuses a preset out of range; --output with --in-place, with
+    // more than one FILE or naming a folder; --output-dir with either or naming no folder. A
+    // one-digit preset, and one that gives no working animation, are taken with a note on err.
     std::optional<int> parse(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
     const QStringList &files() const { return FParser.files(); }
@@ -27,13 +28,17 @@ public:
 
 private:
     std::optional<int> readOptions(QTextStream &err);
+    std::optional<int> readOutput(QTextStream &err);
+    void notePreset(QTextStream &err) const;
 
     TCommandParser FParser;
     QCommandLineOption FAll;
     QCommandLineOption FPreset;
     QCommandLineOption FOutput;
+    QCommandLineOption FOutputDir;
     QCommandLineOption FInPlace;
     QCommandLineOption FForce;
+    QCommandLineOption FDryRun;
     QCommandLineOption FJson;
     TFixOptions FOptions;
 };

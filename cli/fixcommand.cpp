@@ -4,15 +4,19 @@
 #include "cli/exitcode.h"
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
+#include "cli/fixsummary.h"
+#include "cli/outputfolder.h"
+#include "toolkit/core/pathstatus.h"
 #include "cli/savegameload.h"
-#include "toolkit/core/takenoutput.h"
 #include "core/bytepatcher.h"
-#include "core/filesource.h"
 #include "core/displays.h"
+#include "core/existingcopy.h"
+#include "core/filesource.h"
 #include "core/outputpath.h"
+#include "toolkit/core/pathsplit.h"
+#include "toolkit/core/takenoutput.h"
 
 // Qt
-#include <QFileInfo>
 #include <QTextStream>
 // C++
 #include <optional>
@@ -23,6 +27,11 @@ QString outputPathFor(const QString &file, const TFixOptions &options)
 {
     if (options.inPlace)
         return file;
+    if (!options.outputFolder.isEmpty()) {
+        const QString name = ExtractFileName(defaultOutputPath(file));
+        return options.outputFolder.endsWith(QLatin1Char('/')) ? options.outputFolder + name
+                                                               : options.outputFolder + u'/' + name;
+    }
     return options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
 }
 
@@ -42,23 +51,27 @@ std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &option
     return TFixOutcome::UnknownByte;
 }
 
-// The outcome when the output path stops the write. In place, the savegame itself is replaced.
-std::optional<TFixOutcome> outputOutcome(const QString &outputPath, const TFixOptions &options)
+// The outcome when what stands at the output path decides. In place, the savegame itself is
+// replaced.
+std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd &frontEnd,
+                                         TSavegameSource &savegame, const TFixOptions &options)
 {
-    if (options.inPlace)
+    if (options.inPlace || !isOutputTaken(outputPath))
         return std::nullopt;
-    const QFileInfo output(outputPath);
-    if (output.isDir())
+    if (isFolder(outputPath))
         return TFixOutcome::OutputIsFolder;
-    if (!options.replaceExisting && isOutputTaken(outputPath))
-        return TFixOutcome::OutputExists;
-    return std::nullopt;
+    if (holdsRepair(outputPath, savegame, frontEnd.address(), quint8(frontEnd.preset())))
+        return TFixOutcome::AlreadyRepaired;
+    if (options.replaceExisting)
+        return std::nullopt;
+    return isRegularFile(outputPath) ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
 }
 
 TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSource &source)
 {
     TFixResult result;
     result.file = file;
+    result.dryRun = options.dryRun;
     const QString outputPath = outputPathFor(file, options);
     TCliFrontEnd frontEnd(
         {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
@@ -66,23 +79,43 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
     if (!load.located()) {
         result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
         result.loadText = load.text();
+        result.loadProblem = load.readProblem;
+        return result;
+    }
+    result.address = frontEnd.address();
+    result.size = frontEnd.saveSize();
+    result.byte = frontEnd.byteValue();
+    if (isCutShort(frontEnd)) {
+        result.outcome = TFixOutcome::CutShort;
         return result;
     }
     if (const auto skipped = verdictOutcome(frontEnd.byteValue(), options)) {
         result.outcome = *skipped;
-        result.byte = frontEnd.byteValue();
         return result;
     }
     result.output = outputPath;
-    if (const auto skipped = outputOutcome(outputPath, options)) {
-        result.outcome = *skipped;
+    if (const auto decided = outputOutcome(outputPath, frontEnd, source, options)) {
+        result.outcome = *decided;
+        return result;
+    }
+    result.byte = frontEnd.preset();
+    if (const QString problem = outputFolderProblem(outputPath); !problem.isEmpty()) {
+        result.outcome = TFixOutcome::WriteFailed;
+        result.writeError = problem;
+        return result;
+    }
+    if (options.dryRun) {
+        result.outcome = TFixOutcome::Written;
         return result;
     }
 
-    // In place the savegame itself is replaced, as a copy is with --force.
-    frontEnd.setReplaceMode(options.replaceExisting || options.inPlace
-                                ? TReplaceMode::ReplaceExisting
-                                : TReplaceMode::KeepExisting);
+    // In place only the very file that was loaded is replaced: a name that leads elsewhere by
+    // now (the file swapped, a link pointed elsewhere) gets nothing.
+    if (options.inPlace)
+        frontEnd.setReplaceMode(TReplaceMode::ReplaceLoadedFile);
+    else
+        frontEnd.setReplaceMode(options.replaceExisting ? TReplaceMode::ReplaceExisting
+                                                        : TReplaceMode::KeepExisting);
     // The copy comes from the file, read again through the source's buffer; a savegame that
     // changed since it was located fails the write.
     const TPatchOutcome patched = patchSavegame(frontEnd, source);
@@ -94,6 +127,7 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
     result.outcome =
         patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();
+    result.notKept = frontEnd.notKept();
     result.fourBytes = frontEnd.fourBytes();
     result.fourBytesText = frontEnd.fourBytesText();
     result.floatText = frontEnd.floatText();
@@ -105,12 +139,17 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
 int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
+    TFixSummary summary;
+    // Each savegame is read in place through one buffer, never held whole.
     TFileSource source;
     for (const QString &file : files) {
         const TFixResult result = fixSavegame(file, options, source);
         reportFix(result, options.format, out, err);
+        summary.add(result);
         if (!result.succeeded())
             status = ExitFileFailed;
     }
+    if (files.size() > 1 && isTerminal(err))
+        err << summary.text(options.dryRun) << Qt::endl;
     return status;
 }

@@ -1,8 +1,9 @@
 #include "cli/inspectarguments.h"
 
 TInspectArguments::TInspectArguments()
-    : FParser(QStringLiteral("inspect"),
-              QStringLiteral("Reports the located byte of each savegame.")),
+    : FParser(
+          QStringLiteral("inspect"),
+          QStringLiteral("Reports the located byte of each savegame.\n%1").arg(jsonNumbersNote())),
       FJson(jsonOption())
 {
     FParser.addOptions({FJson});

@@ -2,27 +2,15 @@
 #include "cli/standardoutput.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 // C++
 #include <clocale>
-
-namespace {
-
-// The arguments as QCoreApplication decodes them.
-QStringList decodedArguments(int argc, char *argv[])
-{
-    QStringList arguments;
-    arguments.reserve(argc);
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-} // namespace
 
 // No QCoreApplication is made: the command line needs no event loop and no plugin, and making
 // one cost a tenth of a short run's start. What it would set up here is done directly: the
@@ -38,8 +26,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
 
+    // Each argument exactly as its bytes were given: a file name need not be valid UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << decodeNativeName(QByteArray(argv[i]));
+
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = runCommandLine(decodedArguments(argc, argv), out, err);
+    const int status = runCommandLine(arguments, out, err);
     return finishReport(out, err, outputWasClosed, status);
 }

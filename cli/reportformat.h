@@ -12,3 +12,6 @@ enum class TReportFormat
 
 // --json, which every command takes.
 QCommandLineOption jsonOption();
+
+// What the help says of the numbers in a JSON report.
+QString jsonNumbersNote();

@@ -16,6 +16,9 @@ struct TSavegameLoad
     // when the open failed ("Cannot open file X: No such file or directory"). The outcome means
     // nothing then.
     QString readError;
+    // The same without the file's name, for a line that names the file first
+    // ("cannot open: No such file or directory").
+    QString readProblem;
 
     bool isReadError() const { return !readError.isEmpty(); }
     bool located() const { return !isReadError() && outcome == TLoadOutcome::Found; }
@@ -26,3 +29,7 @@ struct TSavegameLoad
 // Loads the savegame at the front end's open path and locates its byte, reading it through
 // source, which then holds it for the patch.
 TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source);
+
+// Whether the walk to a located byte ended at or past the end of the savegame: the displays then
+// show a byte the savegame does not hold, and there is nothing to patch.
+bool isCutShort(const TCliFrontEnd &frontEnd);

@@ -1,6 +1,7 @@
 #include "cli/usage.h"
 
 #include "cli/exitcode.h"
+#include "cli/reportname.h"
 #include "tandrel/version.h"
 
 // Qt
@@ -14,7 +15,13 @@ QString programName()
 
 int usageError(QTextStream &err, const QString &message)
 {
-    err << programName() << ": " << message << "\nTry '" << programName() << " --help'."
+    return showUsageError(err, message, programName() + QStringLiteral(" --help"));
+}
+
+int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand)
+{
+    // The message may quote an argument: shown escaped, as names are.
+    err << programName() << ": " << reportName(message) << "\nTry '" << helpCommand << "'."
         << Qt::endl;
     return ExitUsageError;
 }
@@ -43,7 +50,7 @@ QCommandLineOption helpOption()
 
 QCommandLineOption versionOption()
 {
-    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
                               QStringLiteral("Shows the version."));
 }
 

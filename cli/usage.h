@@ -9,8 +9,11 @@ class QTextStream;
 // The program's name in every text it shows, whatever path it was started from.
 QString programName();
 
-// Reports a wrong command line on err, with the hint to the help. Returns ExitUsageError.
+// Reports a wrong command line on err, with the hint to the program's help. Returns
+// ExitUsageError.
 int usageError(QTextStream &err, const QString &message);
+// The same with the hint to another help ("tandrel fix --help").
+int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand);
 
 // Writes a help text to out. Returns ExitSuccess.
 int showHelp(QTextStream &out, const QString &text);
@@ -18,7 +21,7 @@ int showHelp(QTextStream &out, const QString &text);
 // Writes "tandrel VERSION" and the copyright and licence lines to out. Returns ExitSuccess.
 int showVersion(QTextStream &out);
 
-// -h, --help and -v, --version, which the program and every command take.
+// -h, --help and -v, -V, --version, which the program and every command take.
 QCommandLineOption helpOption();
 QCommandLineOption versionOption();
 

@@ -101,18 +101,15 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
 {
     if (FWholeSource)
         return FWholeSource->saveWithByte(address, byte, path, mode);
-    FFile.checkUnchanged();
-    FPieceLength = 0;
     const auto copy = [&](const TCopyAppend &append) {
-        for (qint64 offset = 0; offset < size(); offset += FPieceLength) {
-            readPiece(offset, std::min(FPieceSize, size() - offset));
-            checkAgainstRead(offset, FBuffer.get(), FPieceLength);
-            if (address >= offset && address < offset + FPieceLength)
-                FBuffer[std::size_t(address - offset)] = char(byte);
-            append(FBuffer.get(), FPieceLength);
-        }
-        FPieceLength = 0; // the buffer holds the patched byte
-        FFile.checkUnchanged();
+        readPieces(address, byte, [&](const char *data, qint64 length) {
+            append(data, length);
+            return true;
+        });
+        // Read to its end and found as it was: the savegame is let go before the copy is
+        // flushed and named, as a loaded image's file is, so that a file swapped in meanwhile
+        // is seen as another file at the name.
+        FFile.close();
     };
     const TLoadedFile loaded = FFile.loadedFile();
     TSaveOptions options;
@@ -120,6 +117,29 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
     options.newFileMode = loaded.mode & 0777;
     options.loadedFile = loaded.identity;
     return saveFileAtomically(path, copy, options);
+}
+
+void TFileSource::readWhole(const TPieceVisitor &visit)
+{
+    if (FWholeSource)
+        return FWholeSource->readWhole(visit);
+    readPieces(-1, 0, visit);
+}
+
+void TFileSource::readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit)
+{
+    FFile.checkUnchanged();
+    bool goOn = true;
+    for (qint64 offset = 0; goOn && offset < size(); offset += FPieceLength) {
+        readPiece(offset, std::min(FPieceSize, size() - offset));
+        checkAgainstRead(offset, FBuffer.get(), FPieceLength);
+        if (address >= offset && address < offset + FPieceLength)
+            FBuffer[std::size_t(address - offset)] = char(byte);
+        goOn = visit(FBuffer.get(), FPieceLength);
+    }
+    FPieceLength = 0; // the buffer may hold the patched byte
+    if (goOn)
+        FFile.checkUnchanged();
 }
 
 void TFileSource::readPiece(qint64 offset, qint64 length)

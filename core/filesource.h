@@ -35,6 +35,7 @@ public:
     void seek(qint64 offset, TSeekOrigin origin) override;
     qint32 read(void *buffer, qint32 count) override;
     qint64 findMarker(qint64 from) override;
+    void readWhole(const TPieceVisitor &visit) override;
     TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
                              TReplaceMode mode) override;
 
@@ -46,6 +47,9 @@ private:
         QByteArray bytes;
     };
 
+    // The savegame's pieces in order, the byte at address (when it is one) replaced, checked
+    // against what the locator read and the file's state at the load.
+    void readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit);
     void readPiece(qint64 offset, qint64 length);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;

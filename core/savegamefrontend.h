@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/core/atomicsave.h"
 #include "toolkit/core/replacemode.h"
 
 // Qt
@@ -41,6 +42,10 @@ public:
     // a TFileExistsError says that the save was dropped for a name taken under KeepExisting.
     // The window shows only the status; the command line prints the reason.
     virtual void writeFailed(const std::exception &error) { Q_UNUSED(error); }
+    // Told what the patcher's save could not carry over from the file it replaced (see
+    // TSaveReport), right before the status shows "Write success". The window shows only the
+    // status; the command line prints what was not kept.
+    virtual void saved(const TSaveReport &report) { Q_UNUSED(report); }
 
     virtual qint32 preset() const = 0; // Value of hePreset
     virtual qint32 address() const = 0;

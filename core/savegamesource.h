@@ -7,6 +7,8 @@
 // Qt
 #include <QString>
 #include <QtGlobal>
+// C++
+#include <functional>
 
 // Where the locator reads a savegame and the patcher takes its copy from. The window's source
 // is the whole image in memory; the command line's reads the file in place, only what the
@@ -33,10 +35,15 @@ public:
     // or -1 (findMasterName). The position is not used and may be anywhere afterwards.
     virtual qint64 findMarker(qint64 from) = 0;
 
+    // Hands the savegame's bytes, as they were at the load, to visit in order, piece by piece,
+    // until visit returns false. Throws TFileReadError for a savegame whose file changed since.
+    using TPieceVisitor = std::function<bool(const char *data, qint64 length)>;
+    virtual void readWhole(const TPieceVisitor &visit) = 0;
+
     // Saves the savegame with byte in place of the one at address, which lies inside it, to a
     // new file at path, as TMemoryStream::SaveToFile saves the image: saveFileAtomically's
     // guarantees and modes, a new file with the savegame's permission bits, in place only over
-    // the file loaded. Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a
+    // the file loaded. A file source lets its file go once the copy has been read from it. Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a
     // savegame whose file changed since the load, TFileReadError.
     virtual TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
                                      TReplaceMode mode) = 0;
@@ -54,6 +61,7 @@ public:
     void seek(qint64 offset, TSeekOrigin origin) override { FImage.Seek(offset, origin); }
     qint32 read(void *buffer, qint32 count) override { return FImage.Read(buffer, count); }
     qint64 findMarker(qint64 from) override;
+    void readWhole(const TPieceVisitor &visit) override { visit(FImage.Memory(), FImage.Size()); }
     TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
                              TReplaceMode mode) override;
 

@@ -6,6 +6,7 @@
 
 // Qt
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 // C++
 #include <exception>
@@ -41,6 +42,7 @@ public:
     void setSaveEnabled(bool enabled) override { FSaveEnabled = enabled; }
     TReplaceMode replaceMode() const override { return FReplaceMode; }
     void writeFailed(const std::exception &error) override;
+    void saved(const TSaveReport &report) override { FNotKept = report.notKept; }
 
     qint32 preset() const override;
     qint32 address() const override;
@@ -75,6 +77,8 @@ public:
     QString writeError() const { return FWriteError; }
     // The last save was dropped because its name was taken under KeepExisting.
     bool outputExisted() const { return FOutputExisted; }
+    // What the last save could not carry over from the file it replaced.
+    QStringList notKept() const { return FNotKept; }
 
 protected:
     void setFloatText(const QString &text) { FFloatText = text; }
@@ -89,6 +93,7 @@ private:
     TReplaceMode FReplaceMode = TReplaceMode::ReplaceExisting;
     QString FWriteError;
     bool FOutputExisted = false;
+    QStringList FNotKept;
 
     QString FAddressText = QStringLiteral("0");
     QString FByteText = QStringLiteral("0");

@@ -12,3 +12,7 @@ set(TANDREL_HOMEPAGE_URL "" CACHE STRING "The project's homepage")
 set(TANDREL_BUGTRACKER_URL "" CACHE STRING "Where users report bugs")
 set(TANDREL_SCREENSHOT_URL "" CACHE STRING
     "Where the metainfo's screenshot, packaging/screenshot.png, is published")
+# Build trees configured by earlier versions cache the placeholder address those proposed.
+if(TANDREL_SCREENSHOT_URL MATCHES "\\.example/")
+    set_property(CACHE TANDREL_SCREENSHOT_URL PROPERTY VALUE "")
+endif()

@@ -564,7 +564,7 @@ def sources(set_name, description, pictures):
               + "".join(f"extern const TPicture {p.name};\n" for p in pictures))
     body = [GENERATED, f'#include "{set_name}pictures.h"\n\nnamespace {{\n']
     for p in pictures:
-        width, height = len(p.indices[0]), len(p.indices)
+        width = len(p.indices[0])
         stride = (width + 3) // 4 * 4
         body.append(f"\nconst QRgb {p.name}Colours[] = {{\n")
         body += wrap_values([("0x00000000" if c is None else "0xff%02x%02x%02x" % c)

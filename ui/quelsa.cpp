@@ -4,22 +4,22 @@
 #include "controls/spinhex.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
+#include "core/existingcopy.h"
 #include "core/outputpath.h"
 #include "core/savegamelocator.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
+#include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/applicationfont.h"
 #include "toolkit/widgets/bitbtn.h"
-#include "toolkit/widgets/exactname.h"
 #include "toolkit/widgets/messagebeep.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/opendialog.h"
 #include "toolkit/widgets/overridecursor.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkit/widgets/savedialog.h"
-#include "ui/existingcopy.h"
 #include "ui/linefit.h"
 #include "ui/mainicon.h"
 #include "windowpictures.h"
@@ -383,7 +383,7 @@ std::optional<QString> droppedFile(const QMimeData *data)
         return std::nullopt;
     const QString path = url.toLocalFile();
     // A name that cannot be kept exactly is taken, so that the load says why it refuses it.
-    if (isNameKeptExactly(path) && !QFileInfo(path).isFile())
+    if (isExactNativeName(path) && !QFileInfo(path).isFile())
         return std::nullopt;
     return path;
 }
@@ -470,7 +470,7 @@ void TMain::clearForOpen()
 void TMain::openFile(const QString &path)
 {
     // Dropped names and arguments come as text too; the dialogs have refused such a name.
-    if (!isNameKeptExactly(path))
+    if (!isExactNativeName(path))
         throw TError(tr("Cannot open file %1: its name is not valid UTF-8 text, so it would name "
                         "another file. Rename the file and open it again")
                          .arg(path));
@@ -522,7 +522,8 @@ bool TMain::mayWriteOutput()
     // The byte as the patcher writes it: the preset, shown in the byte's display.
     const auto byte = quint8(Displays::hexValue(
         Displays::hexText(hePreset->Value(), Displays::ByteRange), Displays::ByteRange));
-    if (compareExistingCopy(output, *FSaveData, address, byte) != TExistingCopy::Different)
+    // Nothing there, or no regular file, which the save refuses by itself; or the very repair.
+    if (!QFileInfo(output).isFile() || holdsRepair(output, *FSaveData, address, byte))
         return true;
 
     // A copy repaired earlier may have been played on since: its progress is not replaced

@@ -2,6 +2,7 @@
 
 // Qt
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,3 +26,11 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
 // The same in the C locale, with the files that tandrel writes limited to limit bytes each
 // (RLIMIT_FSIZE), as on a disk that is nearly full.
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit);
+
+// The same in the C locale and in workingDirectory, with standard error on a terminal (a pseudo
+// terminal whose output is read back into err, line ends as written).
+TTandrelRun runTandrelOnTerminal(const QStringList &arguments, const QString &workingDirectory);
+
+// The same in the C locale with each argument passed as exactly these bytes, which need not be
+// valid UTF-8 (Qt's own process start would encode them).
+TTandrelRun runTandrelWithRawArguments(const QList<QByteArray> &arguments);

@@ -26,27 +26,68 @@ private slots:
 void TestCommandLine::refusesAWrongCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("help");    // the help the error points to
+    QTest::addColumn<QString>("message"); // the error's first line, where it is checked
 
-    QTest::newRow("no command") << QStringList();
-    QTest::newRow("unknown command") << QStringList{"repair", "save.ess"};
-    QTest::newRow("option before the command") << QStringList{"--json", "inspect", "save.ess"};
-    QTest::newRow("inspect without a file") << QStringList{"inspect"};
-    QTest::newRow("fix without a file") << QStringList{"fix", "--force"};
-    QTest::newRow("unknown option") << QStringList{"inspect", "--bogus", "save.ess"};
-    QTest::newRow("fix option on inspect") << QStringList{"inspect", "--force", "save.ess"};
-    QTest::newRow("json before the command") << QStringList{"--json", "fix", "save.ess"};
-    QTest::newRow("all on inspect") << QStringList{"inspect", "--all", "save.ess"};
+    const QString program = QStringLiteral("tandrel --help");
+    const QString inspect = QStringLiteral("tandrel inspect --help");
+    const QString fix = QStringLiteral("tandrel fix --help");
+    QTest::newRow("no command") << QStringList() << program << QString();
+    QTest::newRow("unknown command") << QStringList{"repair", "save.ess"} << program << QString();
+    QTest::newRow("option before the command")
+        << QStringList{"--json", "inspect", "save.ess"} << program << QString();
+    QTest::newRow("inspect without a file") << QStringList{"inspect"} << inspect << QString();
+    QTest::newRow("fix without a file") << QStringList{"fix", "--force"} << fix << QString();
+    QTest::newRow("unknown option")
+        << QStringList{"inspect", "--bogus", "save.ess"} << inspect << QString();
+    QTest::newRow("fix option on inspect")
+        << QStringList{"inspect", "--force", "save.ess"} << inspect << QString();
+    QTest::newRow("json before the command")
+        << QStringList{"--json", "fix", "save.ess"} << program << QString();
+    QTest::newRow("all on inspect")
+        << QStringList{"inspect", "--all", "save.ess"} << inspect << QString();
     QTest::newRow("in place with output")
-        << QStringList{"fix", "--in-place", "--output", "out.ess", "save.ess"};
-    QTest::newRow("help of an unknown command") << QStringList{"help", "repair"};
-    QTest::newRow("help of two commands") << QStringList{"help", "fix", "inspect"};
-    QTest::newRow("preset without its value") << QStringList{"fix", "save.ess", "--preset"};
-    QTest::newRow("empty output") << QStringList{"fix", "--output", "", "save.ess"};
+        << QStringList{"fix", "--in-place", "--output", "out.ess", "save.ess"} << fix << QString();
+    QTest::newRow("in place with an output folder")
+        << QStringList{"fix", "--in-place", "--output-dir", ".", "save.ess"} << fix << QString();
+    QTest::newRow("output with an output folder")
+        << QStringList{"fix", "-o", "out.ess", "--output-dir", ".", "save.ess"} << fix << QString();
+    QTest::newRow("missing output folder")
+        << QStringList{"fix", "--output-dir", "missing", "save.ess"} << fix << QString();
+    QTest::newRow("output folder that is a file")
+        << QStringList{"fix", "--output-dir", "save.ess", "save.ess"} << fix << QString();
+    QTest::newRow("help of an unknown command")
+        << QStringList{"help", "repair"} << program << QString();
+    QTest::newRow("help of two commands")
+        << QStringList{"help", "fix", "inspect"} << program << QString();
+    QTest::newRow("preset without its value")
+        << QStringList{"fix", "save.ess", "--preset"} << fix << QString();
+    QTest::newRow("short preset without its value")
+        << QStringList{"fix", "save.ess", "-p"} << fix << QString();
+    QTest::newRow("empty output") << QStringList{"fix", "--output", "", "save.ess"} << fix
+                                  << QString();
+
+    // Unknown options, named as they were typed, with the nearest known one where it is close.
+    QTest::newRow("near a long option") << QStringList{"inspect", "--jsn", "save.ess"} << inspect
+                                        << "Unknown option '--jsn'; did you mean --json?";
+    QTest::newRow("near a long option with a value")
+        << QStringList{"fix", "--prest=40", "save.ess"} << fix
+        << "Unknown option '--prest'; did you mean --preset?";
+    QTest::newRow("one letter off") << QStringList{"fix", "--forse", "save.ess"} << fix
+                                    << "Unknown option '--forse'; did you mean --force?";
+    QTest::newRow("near nothing") << QStringList{"fix", "--bogus", "save.ess"} << fix
+                                  << "Unknown option '--bogus'.";
+    QTest::newRow("unknown letter")
+        << QStringList{"fix", "-q", "save.ess"} << fix << "Unknown option '-q'.";
+    QTest::newRow("before the command") << QStringList{"--verison"} << program
+                                        << "Unknown option '--verison'; did you mean --version?";
 }
 
 void TestCommandLine::refusesAWrongCommandLine()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, help);
+    QFETCH(QString, message);
 
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("save.ess"));
@@ -54,7 +95,9 @@ void TestCommandLine::refusesAWrongCommandLine()
     const TTandrelRun run = runTandrel(arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
-    QVERIFY(run.err.contains(QLatin1String("tandrel --help")));
+    QVERIFY2(run.err.endsWith("\nTry '" + help + "'.\n"), qPrintable(run.err));
+    if (!message.isEmpty())
+        QCOMPARE(run.errLines().value(0), "tandrel: " + message);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"save.ess"});
 }
 
@@ -67,23 +110,29 @@ void TestCommandLine::showsVersionAndHelp_data()
     QTest::newRow("version") << QStringList{"--version"} << version;
     QTest::newRow("version of a command") << QStringList{"fix", "--version"} << version;
     QTest::newRow("short version of a command") << QStringList{"inspect", "-v", "x.ess"} << version;
+    QTest::newRow("capital short version") << QStringList{"-V"} << version;
+    QTest::newRow("capital short version of a command") << QStringList{"fix", "-V"} << version;
     const QStringList programHelp{
         "Usage: tandrel COMMAND [options] FILE...\n", "inspect [--json] FILE...",
-        "fix [--all] [--preset HH] [--output PATH | --in-place] [--force] [--json] FILE...",
-        "help [COMMAND]"};
+        "fix [-a] [-p HH] [-o PATH | --output-dir DIR | --in-place] [-f] [-n] [--json] FILE...",
+        "help [COMMAND]", "address and byte are numbers in decimal"};
     QTest::newRow("help") << QStringList{"--help"} << programHelp;
     QTest::newRow("help command") << QStringList{"help"} << programHelp;
     QTest::newRow("help of the help command") << QStringList{"help", "--help"} << programHelp;
-    const QStringList inspectHelp{"Usage: tandrel inspect [options] FILE...\n", "--json"};
+    const QStringList inspectHelp{"Usage: tandrel inspect [options] FILE...\n", "--json",
+                                  "address and byte are numbers in decimal"};
     QTest::newRow("help of inspect") << QStringList{"inspect", "--help"} << inspectHelp;
     QTest::newRow("help command for inspect") << QStringList{"help", "inspect"} << inspectHelp;
     const QStringList fixHelp{"Usage: tandrel fix [options] FILE...\n",
-                              "--all",
-                              "--preset <HH>",
-                              "--output <PATH>",
+                              "-a, --all",
+                              "-p, --preset <HH>",
+                              "-o, --output <PATH>",
+                              "--output-dir <DIR>",
                               "--in-place",
-                              "--force",
-                              "--json"};
+                              "-f, --force",
+                              "-n, --dry-run",
+                              "--json",
+                              "address and byte are numbers in decimal"};
     QTest::newRow("help of fix") << QStringList{"fix", "-h"} << fixHelp;
     QTest::newRow("help command for fix") << QStringList{"help", "fix"} << fixHelp;
 }

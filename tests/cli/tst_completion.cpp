@@ -38,11 +38,11 @@ printf '%s\n' "${COMPREPLY[@]}")");
 // Every long option that a help text lists.
 QStringList optionsOfHelp(const QStringList &arguments)
 {
-    static const QRegularExpression option(QStringLiteral(R"(^  (?:-\w, )?(--[a-z-]+))"),
-                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral(R"(^  ((?:-\w, )*--[a-z-]+))"),
+                                         QRegularExpression::MultilineOption);
     QStringList options;
-    for (const QRegularExpressionMatch &match : option.globalMatch(runTandrel(arguments).out))
-        options << match.captured(1);
+    for (const QRegularExpressionMatch &match : line.globalMatch(runTandrel(arguments).out))
+        options << match.captured(1).split(QStringLiteral(", "));
     options.sort();
     return options;
 }
@@ -95,8 +95,11 @@ void TestCompletion::offersTheOptionsOfTheHelp()
     QFETCH(QStringList, words);
     QFETCH(QStringList, help);
 
-    const QStringList options = optionsOfHelp(help);
+    // Short and long forms alike; those the typed word begins.
+    QStringList options = optionsOfHelp(help);
     QVERIFY(options.contains(QLatin1String("--help")));
+    QVERIFY(options.contains(QLatin1String("-h")));
+    options.removeIf([&words](const QString &option) { return !option.startsWith(words.last()); });
     QCOMPARE(completions(words), options);
 }
 
@@ -137,10 +140,18 @@ void TestCompletion::offersSavegamesAndFolders_data()
         << QStringList{"tandrel", "fix", "--", "-"} << QStringList{"-dash.ess"};
     QTest::newRow("any file as output")
         << QStringList{"tandrel", "fix", "--output", "n"} << QStringList{"notes.txt"};
+    QTest::newRow("any file after the short output")
+        << QStringList{"tandrel", "fix", "-o", "n"} << QStringList{"notes.txt"};
+    QTest::newRow("only folders as output folder")
+        << QStringList{"tandrel", "fix", "--output-dir", ""} << QStringList{"saves"};
     QTest::newRow("any file after output and equals")
         << QStringList{"tandrel", "fix", "--output", "=", "n"} << QStringList{"notes.txt"};
     QTest::newRow("no file as preset")
         << QStringList{"tandrel", "fix", "--preset", ""} << QStringList();
+    QTest::newRow("no file as short preset")
+        << QStringList{"tandrel", "fix", "-p", ""} << QStringList();
+    QTest::newRow("files after the dry run")
+        << QStringList{"tandrel", "fix", "-n", ""} << savegamesAndFolders;
     QTest::newRow("no file after help")
         << QStringList{"tandrel", "help", "fix", ""} << QStringList();
 }

@@ -40,8 +40,10 @@ void TestFix::writesTheRepairedCopyBesideTheSavegame()
     QVERIFY(save.writeTo(path));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
-    QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": Write success; saved as ") +
-                                         copy + QStringLiteral("; four bytes 40000000; float 2")});
+    QCOMPARE(run.outLines(),
+             QStringList{path + QStringLiteral(": Write success; saved as ") + copy +
+                         QStringLiteral("; byte 40 at address %1; four bytes 40000000; float 2")
+                             .arg(hex(save.address()))});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(copy), patched(save, 0x40));
     QCOMPARE(readFile(path), save.bytes());
@@ -86,15 +88,23 @@ void TestFix::takesThePresetAsHexadecimalByte_data()
     QTest::addColumn<int>("written");  // -1: refused as a usage error
     QTest::addColumn<QString>("note"); // on standard error
 
-    QTest::newRow("lowest") << "00" << 0x00 << "";
-    QTest::newRow("highest in lower case") << "ff" << 0xFF << "";
+    const QString notWorking =
+        QStringLiteral("tandrel: note: with the byte %1 the copy will not show the working "
+                       "animation (40 to 48)\n");
+    QTest::newRow("lowest") << "00" << 0x00 << notWorking.arg("00");
+    QTest::newRow("highest in lower case") << "ff" << 0xFF << notWorking.arg("FF");
     QTest::newRow("one digit") << "4" << 0x04
                                << "tandrel: note: --preset 4 is read as 04 (for 40, give "
-                                  "--preset 40)\n";
+                                  "--preset 40)\n" +
+                                      notWorking.arg("04");
     QTest::newRow("one letter") << "a" << 0x0A
                                 << "tandrel: note: --preset a is read as 0A (for A0, give "
-                                   "--preset A0)\n";
+                                   "--preset A0)\n" +
+                                       notWorking.arg("0A");
     QTest::newRow("leading zeros") << "000048" << 0x48 << "";
+    QTest::newRow("lowest working") << "40" << 0x40 << "";
+    QTest::newRow("just above the working ones") << "49" << 0x49 << notWorking.arg("49");
+    QTest::newRow("just below the working ones") << "3F" << 0x3F << notWorking.arg("3F");
     QTest::newRow("above FF") << "100" << -1 << "";
     QTest::newRow("empty") << "" << -1 << "";
     QTest::newRow("sign") << "-1" << -1 << "";
@@ -177,8 +187,8 @@ void TestFix::replacesAnExistingCopyOnlyWhenForced()
 
     const TTandrelRun kept = runTandrel({QStringLiteral("fix"), path});
     QCOMPARE(kept.outLines(),
-             QStringList{path + QStringLiteral(": Skipped: ") + copy +
-                         QStringLiteral(" already exists (use --force to replace it)")});
+             QStringList{path + QStringLiteral(": Skipped (") + copy +
+                         QStringLiteral(" exists and differs; use --force to replace it)")});
     QCOMPARE(kept.exitCode, 1);
     QCOMPARE(readFile(copy), QByteArray("an earlier copy"));
 
@@ -219,15 +229,13 @@ void TestFix::reportsWhyTheCopyWasNotWritten()
     const QString output = dir.filePath(QStringLiteral("missing/TNR_save.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(path));
 
+    // An error, on standard error; it names the folder that is missing, and shows no four
+    // bytes or float, since it patched nothing.
     const TTandrelRun run =
         runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, path});
-    const QStringList lines = run.outLines();
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(path + QStringLiteral(": Write failed (Cannot create file ") +
-                                 output + QStringLiteral(": ")),
-             qPrintable(lines[0]));
-    QVERIFY2(lines[0].endsWith(QLatin1String("; four bytes 40000000; float 2")),
-             qPrintable(lines[0]));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.errLines(), QStringList{"tandrel: " + path + ": Write failed (the folder " +
+                                         dir.filePath("missing") + " does not exist)"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(), QStringList{"save.ess"});
 }
@@ -238,12 +246,13 @@ void TestFix::saysWhenTheOutputIsAFolder_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message"); // on standard error for a usage error, else the report
 
-    const QString given = QStringLiteral("--output folder is a folder; name the file to write.");
+    const QString given =
+        QStringLiteral("--output folder is a folder; name the file to write, or use --output-dir.");
     QTest::newRow("given output") << QStringList{"fix", "--output", "folder", "save.ess"} << 2
                                   << given;
     QTest::newRow("given output with force")
         << QStringList{"fix", "--force", "--output", "folder", "save.ess"} << 2 << given;
-    const QString proposed = QStringLiteral("save.ess: Skipped: TNR_save.ess is a folder");
+    const QString proposed = QStringLiteral("save.ess: Skipped (TNR_save.ess is a folder)");
     QTest::newRow("proposed output") << QStringList{"fix", "save.ess"} << 1 << proposed;
     QTest::newRow("proposed output with force")
         << QStringList{"fix", "--force", "save.ess"} << 1 << proposed;
@@ -290,10 +299,18 @@ void TestFix::writesNoCopyOfAnUnfixableFile_data()
     QTest::newRow("no marker") << noMarker.bytes() << "Data not found";
     QTest::newRow("address past the end")
         << cut.bytes()
-        << QStringLiteral("Write failed (The address %1 lies outside the savegame (%2 bytes)); "
-                          "four bytes 40000000; float 2")
-               .arg(QString::number(cut.namesEnd() + 39, 16).toUpper())
+        << QStringLiteral("Skipped (the savegame ends before its byte (address %1, file of %2 "
+                          "bytes))")
+               .arg(hex(cut.namesEnd() + 39))
                .arg(cut.bytes().size());
+    TSavegameBuilder atTheEnd = wellFormedSavegame("\x00\x00\x00\x49", 0);
+    atTheEnd.cutAt(atTheEnd.address());
+    QTest::newRow("address at the end")
+        << atTheEnd.bytes()
+        << QStringLiteral("Skipped (the savegame ends before its byte (address %1, file of %2 "
+                          "bytes))")
+               .arg(hex(atTheEnd.address()))
+               .arg(atTheEnd.address());
 }
 
 void TestFix::writesNoCopyOfAnUnfixableFile()
@@ -326,8 +343,9 @@ void TestFix::goesOnAfterABadFile()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Write success;")));
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Write success;")));
-    QCOMPARE(run.errLines(), QStringList{missing + QStringLiteral(": Cannot open file ") + missing +
-                                         QStringLiteral(": No such file or directory")});
+    QCOMPARE(run.errLines(), QStringList{QStringLiteral("tandrel: ") + missing +
+                                         QStringLiteral(": cannot open: No such file or "
+                                                        "directory")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(),
              QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
@@ -345,10 +363,13 @@ void TestFix::goesOnPastTheFileSizeLimit()
 
     const TTandrelRun run =
         runTandrelWithFileSizeLimit({QStringLiteral("fix"), large, small}, 4096);
+    const QStringList errors = run.errLines();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith("tandrel: " + large + QStringLiteral(": Write failed (")),
+             qPrintable(errors[0]));
     const QStringList lines = run.outLines();
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith(large + QStringLiteral(": Write failed (")), qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(small + QStringLiteral(": Write success;")), qPrintable(lines[1]));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(small + QStringLiteral(": Write success;")), qPrintable(lines[0]));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(), QStringList({"TNR_small.ess", "large.ess", "small.ess"}));
 }

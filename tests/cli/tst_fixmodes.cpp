@@ -1,15 +1,23 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
 // Qt
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 // C++
+#include <cstdio>
+// POSIX
+#include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,9 +51,18 @@ class TestFixModes : public QObject
 private slots:
     void copiesOnlyStuckSavegamesUnlessAll_data();
     void copiesOnlyStuckSavegamesUnlessAll();
-    void copiesNoCopyOnASecondRun();
+    void succeedsOnARepeatRun_data();
+    void succeedsOnARepeatRun();
+    void writesAllCopiesIntoAnOutputFolder();
+    void summarisesABatchOnATerminal_data();
+    void summarisesABatchOnATerminal();
+    void dryRunDecidesAsFixWritingNothing_data();
+    void dryRunDecidesAsFixWritingNothing();
     void repairsInPlaceThroughTheAtomicSave();
     void keepsTheOriginalWhenTheInPlaceWriteFails();
+    void inPlaceReplacesOnlyTheLoadedFile();
+    void inPlaceNamesAFolderItCannotWrite();
+    void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
 };
 
@@ -56,16 +73,18 @@ void TestFixModes::copiesOnlyStuckSavegamesUnlessAll_data()
     QTest::addColumn<QString>("report"); // %1: the copy
     QTest::addColumn<int>("exitCode");
 
-    const QString written = QStringLiteral("Write success; saved as %1; four bytes %2; float %3");
+    const QString written =
+        QStringLiteral("Write success; saved as %1; byte 40 at address %4; four bytes %2; float %3")
+            .arg("%1", "%2", "%3", hex(wellFormedSavegame().address()));
     QTest::newRow("lowest stuck byte")
         << QByteArray("\x00\x00\x00\x49", 4) << false << written.arg("%1", "40000000", "2") << 0;
-    QTest::newRow("lowest working byte") << QByteArray("\x00\x00\x00\x40", 4) << false
-                                         << "already working, no copy written (byte 40)" << 0;
-    QTest::newRow("highest working byte") << QByteArray("\x00\x00\x00\x48", 4) << false
-                                          << "already working, no copy written (byte 48)" << 0;
+    QTest::newRow("lowest working byte")
+        << QByteArray("\x00\x00\x00\x40", 4) << false << "Already working (byte 40)" << 0;
+    QTest::newRow("highest working byte")
+        << QByteArray("\x00\x00\x00\x48", 4) << false << "Already working (byte 48)" << 0;
     QTest::newRow("byte below the working ones")
         << QByteArray("\x00\x00\x80\x3F", 4) << false
-        << "Skipped: the byte 3F is unknown (use --all to patch it)" << 1;
+        << "Skipped (the byte 3F is unknown; use --all to patch it)" << 1;
     QTest::newRow("working byte with all")
         << QByteArray("\x00\x00\x00\x48", 4) << true << written.arg("%1", "40000000", "2") << 0;
     QTest::newRow("unknown byte with all")
@@ -96,19 +115,235 @@ void TestFixModes::copiesOnlyStuckSavegamesUnlessAll()
     QCOMPARE(readFile(path), save.bytes());
 }
 
-void TestFixModes::copiesNoCopyOnASecondRun()
+void TestFixModes::succeedsOnARepeatRun_data()
 {
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("again");
+    QTest::addColumn<QStringList>("report");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("the same command")
+        << QStringList{"fix", "save.ess"} << QStringList{"fix", "save.ess"}
+        << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0;
     // "fix *.ess" run again in the same folder meets the first run's copy, which now works.
+    QTest::newRow("the copy among the savegames")
+        << QStringList{"fix", "save.ess"} << QStringList{"fix", "TNR_save.ess", "save.ess"}
+        << QStringList{"TNR_save.ess: Already working (byte 40)",
+                       "save.ess: Already repaired (TNR_save.ess)"}
+        << 0;
+    QTest::newRow("forced: nothing to replace")
+        << QStringList{"fix", "save.ess"} << QStringList{"fix", "-f", "save.ess"}
+        << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0;
+    QTest::newRow("an output folder")
+        << QStringList{"fix", "--output-dir", "out", "save.ess"}
+        << QStringList{"fix", "--output-dir", "out", "save.ess"}
+        << QStringList{"save.ess: Already repaired (out/TNR_save.ess)"} << 0;
+    QTest::newRow("another preset this time")
+        << QStringList{"fix", "--preset", "41", "save.ess"} << QStringList{"fix", "save.ess"}
+        << QStringList{"save.ess: Skipped (TNR_save.ess exists and differs; use --force to "
+                       "replace it)"}
+        << 1;
+}
+
+void TestFixModes::succeedsOnARepeatRun()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, again);
+    QFETCH(QStringList, report);
+    QFETCH(int, exitCode);
+
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("save.ess"));
-    QCOMPARE(runTandrel({"fix", "save.ess"}, dir.path()).exitCode, 0);
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    const TTandrelRun firstRun = runTandrel(first, dir.path());
+    QCOMPARE(firstRun.exitCode, 0);
+    const QString copy = first.contains("out") ? "out/TNR_save.ess" : "TNR_save.ess";
+    const QByteArray copied = readFile(dir.filePath(copy));
+    const QFileInfo before(dir.filePath(copy));
 
-    const TTandrelRun again = runTandrel({"fix", "TNR_save.ess", "save.ess"}, dir.path());
-    QCOMPARE(again.outLines(),
-             QStringList({"TNR_save.ess: already working, no copy written (byte 40)",
-                          "save.ess: Skipped: TNR_save.ess already exists (use --force to "
-                          "replace it)"}));
-    QCOMPARE(dir.entries(), QStringList({"TNR_save.ess", "save.ess"}));
+    const TTandrelRun run = runTandrel(again, dir.path());
+    QCOMPARE(run.outLines(), report);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.exitCode, exitCode);
+    // The copy is left as it was: the same bytes, and not written again.
+    QCOMPARE(readFile(dir.filePath(copy)), copied);
+    QCOMPARE(QFileInfo(dir.filePath(copy)).lastModified(), before.lastModified());
+    QCOMPARE(QFileInfo(dir.filePath(copy)).fileTime(QFileDevice::FileMetadataChangeTime),
+             before.fileTime(QFileDevice::FileMetadataChangeTime));
+}
+
+void TestFixModes::writesAllCopiesIntoAnOutputFolder()
+{
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("saves/one.ess"));
+    QVERIFY(dir.writeStuck("saves/old/two.ess"));
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+
+    const TTandrelRun run = runTandrel(
+        {"fix", "--output-dir", "out", "saves/one.ess", "saves/old/two.ess"}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("saves/one.ess: Write success; saved as out/TNR_one.ess;"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith("saves/old/two.ess: Write success; saved as out/TNR_two.ess;"),
+             qPrintable(lines[1]));
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files),
+             QStringList({"TNR_one.ess", "TNR_two.ess"}));
+    QCOMPARE(readFile(dir.filePath("out/TNR_two.ess")), patched(wellFormedSavegame(), 0x40));
+    QCOMPARE(QDir(dir.filePath("saves")).entryList(QDir::Files), QStringList{"one.ess"});
+}
+
+void TestFixModes::summarisesABatchOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+
+    const QStringList all{"stuck.ess",   "stuck2.ess", "repaired.ess", "working.ess",
+                          "unknown.ess", "cut.ess",    "nomarker.ess", "missing.ess"};
+    QTest::newRow("every kind") << QStringList{"fix"} + all
+                                << "tandrel: missing.ess: cannot open: No such file or directory\n"
+                                   "8 savegames: 2 repaired, 1 already repaired, 1 already "
+                                   "working, 2 skipped, 1 not located, 1 failed\n";
+    QTest::newRow("dry run") << QStringList{"fix", "-n", "stuck.ess", "working.ess"}
+                             << "2 savegames: 1 to repair, 1 already working, 0 skipped, 0 not "
+                                "located\n";
+    QTest::newRow("one savegame: no summary") << QStringList{"fix", "stuck.ess"} << QString();
+}
+
+void TestFixModes::summarisesABatchOnATerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("stuck.ess"));
+    QVERIFY(dir.writeStuck("stuck2.ess"));
+    QVERIFY(dir.writeStuck("repaired.ess"));
+    QVERIFY(writeFile(dir.filePath("TNR_repaired.ess"), patched(wellFormedSavegame(), 0x40)));
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x44")));
+    QVERIFY(dir.write("unknown.ess", wellFormedSavegame("\x00\x00\x80\x3F")));
+    QVERIFY(dir.write("cut.ess", savegameCutBehindMarker()));
+    QVERIFY(dir.write("nomarker.ess", TSavegameBuilder().signature().filler(100)));
+
+    const TTandrelRun run = runTandrelOnTerminal(arguments, dir.path());
+    QCOMPARE(run.err, err);
+}
+
+void TestFixModes::dryRunDecidesAsFixWritingNothing_data()
+{
+    QTest::addColumn<QByteArray>("fourBytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("earlier"); // an earlier TNR_save.ess: "repair", other bytes or none
+    QTest::addColumn<QString>("report");  // an error goes to standard error
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray stuck("\x00\x00\x00\x49", 4);
+    const int address = int(wellFormedSavegame().address());
+    QTest::newRow("stuck") << stuck << QStringList() << QString()
+                           << QStringLiteral("save.ess: Would write TNR_save.ess; byte 40 at "
+                                             "address %1")
+                                  .arg(hex(address))
+                           << QJsonObject{{"status", "Would write"},
+                                          {"output", "TNR_save.ess"},
+                                          {"byte", 0x40},
+                                          {"address", address}}
+                           << 0;
+    QTest::newRow("short option, another preset")
+        << stuck << QStringList{"-p", "44"} << QString()
+        << QStringLiteral("save.ess: Would write TNR_save.ess; byte 44 at address %1")
+               .arg(hex(address))
+        << QJsonObject{{"status", "Would write"},
+                       {"output", "TNR_save.ess"},
+                       {"byte", 0x44},
+                       {"address", address}}
+        << 0;
+    QTest::newRow("working") << QByteArray("\x00\x00\x00\x44", 4) << QStringList() << QString()
+                             << "save.ess: Already working (byte 44)"
+                             << QJsonObject{{"status", "Already working"}, {"byte", 0x44}} << 0;
+    QTest::newRow("unknown") << QByteArray("\x00\x00\x80\x3F", 4) << QStringList() << QString()
+                             << "save.ess: Would skip (the byte 3F is unknown; use --all to "
+                                "patch it)"
+                             << QJsonObject{{"status", "Would skip"},
+                                            {"reason",
+                                             "the byte 3F is unknown; use --all to patch it"},
+                                            {"byte", 0x3F}}
+                             << 1;
+    QTest::newRow("already repaired")
+        << stuck << QStringList() << "repair"
+        << "save.ess: Already repaired (TNR_save.ess)"
+        << QJsonObject{{"status", "Already repaired"}, {"output", "TNR_save.ess"}} << 0;
+    QTest::newRow("a copy that differs")
+        << stuck << QStringList() << "other"
+        << "save.ess: Would skip (TNR_save.ess exists and differs; use --force to replace it)"
+        << QJsonObject{{"status", "Would skip"},
+                       {"output", "TNR_save.ess"},
+                       {"reason", "TNR_save.ess exists and differs; use --force to replace it"}}
+        << 1;
+    QTest::newRow("a copy that differs, forced")
+        << stuck << QStringList{"-f"} << "other"
+        << QStringLiteral("save.ess: Would write TNR_save.ess; byte 40 at address %1")
+               .arg(hex(address))
+        << QJsonObject{{"status", "Would write"},
+                       {"output", "TNR_save.ess"},
+                       {"byte", 0x40},
+                       {"address", address}}
+        << 0;
+    QTest::newRow("a missing output folder")
+        << stuck << QStringList{"-o", "missing/out.ess"} << QString()
+        << "tandrel: save.ess: Would fail (the folder missing does not exist)"
+        << QJsonObject{{"status", "Would fail"},
+                       {"output", "missing/out.ess"},
+                       {"reason", "the folder missing does not exist"}}
+        << 1;
+}
+
+void TestFixModes::dryRunDecidesAsFixWritingNothing()
+{
+    QFETCH(QByteArray, fourBytes);
+    QFETCH(QStringList, options);
+    QFETCH(QString, earlier);
+    QFETCH(QString, report);
+    QFETCH(QJsonObject, json);
+    QFETCH(int, exitCode);
+
+    TSavegameFolder dir;
+    const TSavegameBuilder save = wellFormedSavegame(fourBytes);
+    QVERIFY(dir.write("save.ess", save));
+    const QString copy = dir.filePath("TNR_save.ess");
+    if (earlier == QLatin1String("repair"))
+        QVERIFY(writeFile(copy, patched(save, 0x40)));
+    else if (!earlier.isEmpty())
+        QVERIFY(writeFile(copy, "an earlier copy"));
+    const QStringList entries = dir.entries();
+    const QByteArray copyBefore = earlier.isEmpty() ? QByteArray() : readFile(copy);
+
+    const TTandrelRun run =
+        runTandrel(QStringList{"fix", "-n"} + options + QStringList{"save.ess"}, dir.path());
+    const bool error = report.startsWith(QLatin1String("tandrel: "));
+    QCOMPARE(error ? run.errLines() : run.outLines(), QStringList{report});
+    QVERIFY(error ? run.out.isEmpty() : run.err.isEmpty());
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(dir.entries(), entries);
+    if (!earlier.isEmpty())
+        QCOMPARE(readFile(copy), copyBefore);
+    QCOMPARE(readFile(dir.filePath("save.ess")), save.bytes());
+
+    // The same keys as the real run's, and the dry run said.
+    QJsonObject expected = json;
+    expected.insert("file", "save.ess");
+    expected.insert("dry_run", true);
+    const TTandrelRun jsonRun = runTandrel(
+        QStringList{"fix", "--dry-run", "--json"} + options + QStringList{"save.ess"}, dir.path());
+    QCOMPARE(jsonObjects(jsonRun), QList<QJsonObject>{expected});
+    QCOMPARE(jsonRun.exitCode, exitCode);
+    QCOMPARE(dir.entries(), entries);
+
+    // The real run agrees on the exit status.
+    QCOMPARE(
+        runTandrel(QStringList{"fix"} + options + QStringList{"save.ess"}, dir.path()).exitCode,
+        exitCode);
 }
 
 void TestFixModes::repairsInPlaceThroughTheAtomicSave()
@@ -124,8 +359,10 @@ void TestFixModes::repairsInPlaceThroughTheAtomicSave()
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), QStringLiteral("--in-place"), path});
-    QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": Write success; saved as ") +
-                                         path + QStringLiteral("; four bytes 40000000; float 2")});
+    QCOMPARE(run.outLines(),
+             QStringList{path + QStringLiteral(": Write success; saved as ") + path +
+                         QStringLiteral("; byte 40 at address %1; four bytes 40000000; float 2")
+                             .arg(hex(save.address()))});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(path), patched(save, 0x40));
     QCOMPARE(readFile(link), save.bytes());
@@ -134,8 +371,7 @@ void TestFixModes::repairsInPlaceThroughTheAtomicSave()
 
     const TTandrelRun again =
         runTandrel({QStringLiteral("fix"), QStringLiteral("--in-place"), path});
-    QCOMPARE(again.outLines(),
-             QStringList{path + QStringLiteral(": already working, no copy written (byte 40)")});
+    QCOMPARE(again.outLines(), QStringList{path + QStringLiteral(": Already working (byte 40)")});
     QCOMPARE(again.exitCode, 0);
 }
 
@@ -148,10 +384,101 @@ void TestFixModes::keepsTheOriginalWhenTheInPlaceWriteFails()
 
     const TTandrelRun run = runTandrelWithFileSizeLimit(
         {QStringLiteral("fix"), QStringLiteral("--in-place"), path}, 4096);
-    QVERIFY2(run.out.startsWith(path + QStringLiteral(": Write failed (")), qPrintable(run.out));
+    QVERIFY2(run.err.startsWith("tandrel: " + path + QStringLiteral(": Write failed (")),
+             qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path), save.bytes());
     QCOMPARE(dir.entries(), QStringList{"large.ess"});
+}
+
+void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
+{
+    // Another program puts a different file at the savegame's name once tandrel has read it; a
+    // large savegame leaves the time of its write and flush before the copy would take the name.
+    TSavegameFolder dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString other = dir.filePath(QStringLiteral("other.ess"));
+    QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
+    QVERIFY(writeFile(other, "another program's file"));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0);
+
+    QProcess process;
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+    pollfd closed{watch, POLLIN, 0};
+    QCOMPARE(poll(&closed, 1, 30000), 1);
+    QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    close(watch);
+    QVERIFY(process.waitForFinished(60000));
+
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "tandrel: " + path + ": Write failed (" + path +
+                 " changed while it was repaired; nothing written)\n");
+    QCOMPARE(readFile(path), QByteArray("another program's file"));
+    QCOMPARE(dir.entries(), QStringList{"save.ess"});
+}
+
+void TestFixModes::inPlaceNamesAFolderItCannotWrite()
+{
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("saves/save.ess"));
+    const QString folder = dir.filePath("saves");
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    // The system lets root write anywhere: the program runs as another user then.
+    const bool asRoot = geteuid() == 0;
+    const std::optional<TOtherUser> user = otherUser();
+    if (asRoot && !user)
+        QSKIP("runs as root, and there is no other user to run the program as");
+    if (asRoot)
+        QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    if (asRoot)
+        process.setChildProcessModifier([user] {
+            if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
+                _exit(99);
+        });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", "saves/save.ess"});
+    QVERIFY(process.waitForFinished(60000));
+    chmod(QFile::encodeName(folder).constData(), 0755);
+
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "tandrel: saves/save.ess: Write failed (cannot write in the folder saves: "
+             "Permission denied)\n");
+    QCOMPARE(readFile(dir.filePath("saves/save.ess")), wellFormedSavegame().bytes());
+}
+
+void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
+{
+    // Only root may give a file to another user; a second user repairs root's savegame in a
+    // folder that everyone may write, and cannot give the repaired file root's owner or group.
+    const std::optional<TOtherUser> user = otherUser();
+    if (!user)
+        QSKIP("needs root and another user to run the program as");
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("shared/save.ess"));
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(dir.filePath("shared")).constData(), 0777), 0);
+    const QString path = dir.filePath("shared/save.ess");
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+
+    QProcess process;
+    process.setChildProcessModifier([user] {
+        if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
+            _exit(99);
+    });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+    QVERIFY(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(out.startsWith(path + ": Write success; saved as " + path + ';'), qPrintable(out));
+    QVERIFY2(out.endsWith("; not kept: group, owner\n"), qPrintable(out));
+    QCOMPARE(readFile(path), patched(wellFormedSavegame(), 0x40));
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
@@ -171,36 +498,51 @@ void TestFixModes::jsonHasOneObjectPerFile()
         {{"file", "stuck.ess"},
          {"status", "Write success"},
          {"output", "TNR_stuck.ess"},
+         {"byte", 0x40},
+         {"address", int(wellFormedSavegame().address())},
          {"four_bytes", "40000000"},
          {"float", "2"}},
         {{"file", "working.ess"}, {"status", "Already working"}, {"byte", 0x44}},
         {{"file", "unknown.ess"},
          {"status", "Skipped"},
-         {"reason", "the byte 3F is unknown (use --all to patch it)"},
+         {"reason", "the byte 3F is unknown; use --all to patch it"},
          {"byte", 0x3F}},
         {{"file", "taken.ess"},
          {"status", "Skipped"},
          {"output", "TNR_taken.ess"},
-         {"reason", "TNR_taken.ess already exists (use --force to replace it)"}},
+         {"reason", "TNR_taken.ess exists and differs; use --force to replace it"}},
         {{"file", "missing.ess"},
          {"status", "Cannot open file missing.ess: No such file or directory"}},
     };
     QCOMPARE(jsonObjects(run), expected);
     QCOMPARE(run.errLines(),
-             QStringList{"missing.ess: Cannot open file missing.ess: No such file or directory"});
+             QStringList{"tandrel: missing.ess: cannot open: No such file or directory"});
     QCOMPARE(run.exitCode, 1);
 
-    const TTandrelRun failed = runTandrel({"fix", "--json", "--all", "cut.ess"}, dir.path());
-    const QJsonObject failedObject{
+    // Cut short: skipped even with --all, nothing patched, so no four bytes and no float.
+    const TTandrelRun cut = runTandrel({"fix", "--json", "--all", "cut.ess"}, dir.path());
+    const qint64 cutAddress = savegameCutBehindMarker().namesEnd() + 39;
+    const QJsonObject cutObject{
         {"file", "cut.ess"},
-        {"status", "Write failed"},
-        {"output", "TNR_cut.ess"},
-        {"reason", QStringLiteral("The address %1 lies outside the savegame (%2 bytes)")
-                       .arg(hex(savegameCutBehindMarker().namesEnd() + 39))
+        {"status", "Skipped"},
+        {"reason", QStringLiteral("the savegame ends before its byte (address %1, file of %2 "
+                                  "bytes)")
+                       .arg(hex(cutAddress))
                        .arg(savegameCutBehindMarker().bytes().size())},
-        {"four_bytes", "40000000"},
-        {"float", "2"}};
+        {"address", int(cutAddress)}};
+    QCOMPARE(jsonObjects(cut), QList<QJsonObject>{cutObject});
+    QCOMPARE(cut.exitCode, 1);
+
+    // A failed write is an error on standard error as well, and patched nothing.
+    const TTandrelRun failed =
+        runTandrel({"fix", "--json", "--output", "missing/out.ess", "stuck.ess"}, dir.path());
+    const QJsonObject failedObject{{"file", "stuck.ess"},
+                                   {"status", "Write failed"},
+                                   {"output", "missing/out.ess"},
+                                   {"reason", "the folder missing does not exist"}};
     QCOMPARE(jsonObjects(failed), QList<QJsonObject>{failedObject});
+    QCOMPARE(failed.errLines(), QStringList{"tandrel: stuck.ess: Write failed (the folder missing "
+                                            "does not exist)"});
     QCOMPARE(failed.exitCode, 1);
 }
 

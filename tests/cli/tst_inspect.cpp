@@ -78,6 +78,21 @@ void TestInspect::reportsEachKindOfFile_data()
     TSavegameBuilder noMarker;
     noMarker.signature().filler(200);
     QTest::newRow("no marker") << noMarker.bytes() << QStringLiteral("Data not found") << 1;
+
+    // The walk ends past the end: the displays show 0 for a byte the savegame does not hold.
+    const TSavegameBuilder cut = savegameCutBehindMarker();
+    QTest::newRow("cut short behind the marker")
+        << cut.bytes()
+        << QStringLiteral("Byte found; address %1; byte 0; four bytes 0; float 0; cut short")
+               .arg(hex(cut.namesEnd() + 39))
+        << 0;
+    TSavegameBuilder atTheEnd = wellFormedSavegame("\x00\x00\x00\x49", 0);
+    atTheEnd.cutAt(atTheEnd.address());
+    QTest::newRow("cut just before the byte: the four bytes end before it")
+        << atTheEnd.bytes()
+        << QStringLiteral("Byte found; address %1; byte 0; four bytes 22; float 0; cut short")
+               .arg(hex(atTheEnd.address()))
+        << 0;
 }
 
 void TestInspect::reportsEachKindOfFile()
@@ -118,10 +133,11 @@ void TestInspect::reportsEveryFileWhenOneFails()
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Byte found;")));
     const QStringList errors = run.errLines();
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0], missing + QStringLiteral(": Cannot open file ") + missing +
-                            QStringLiteral(": No such file or directory"));
-    QCOMPARE(errors[1], folder + QStringLiteral(": ") + folder +
-                            QStringLiteral(" is a folder, not a savegame file"));
+    // Each names the file once, after the program's name.
+    QCOMPARE(errors[0], QStringLiteral("tandrel: ") + missing +
+                            QStringLiteral(": cannot open: No such file or directory"));
+    QCOMPARE(errors[1], QStringLiteral("tandrel: ") + folder +
+                            QStringLiteral(": a folder, not a savegame file"));
     QCOMPARE(run.exitCode, 1);
 
     const TTandrelRun allFound = runTandrel({QStringLiteral("inspect"), first, last});
@@ -167,8 +183,8 @@ void TestInspect::jsonHasOneObjectPerFile()
                                     {"status", QStringLiteral("Cannot open file ") + missing +
                                                    QStringLiteral(": No such file or directory")}};
     QCOMPARE(objects[2], missingObject);
-    QCOMPARE(run.err, missing + QStringLiteral(": Cannot open file ") + missing +
-                          QStringLiteral(": No such file or directory\n"));
+    QCOMPARE(run.err, QStringLiteral("tandrel: ") + missing +
+                          QStringLiteral(": cannot open: No such file or directory\n"));
     QCOMPARE(run.exitCode, 1);
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 enum class TStandardOutput
 {
-    Full,   // /dev/full: every write fails for want of space
-    Closed, // the program starts without it
+    Full,       // /dev/full: every write fails for want of space
+    Closed,     // the program starts without it
     ReaderGone, // a pipe whose reading end is closed, as when head has read its lines
 };
 
@@ -94,11 +94,11 @@ void TestSpecialFiles::refusesWhatIsNotARegularFile()
     QVERIFY(wellFormedSavegame().writeTo(save));
 
     QStringList files{pipe, socket, save};
-    QStringList expected{pipe + ": " + pipe + " is a named pipe, not a savegame file",
-                         socket + ": " + socket + " is a socket, not a savegame file"};
+    QStringList expected{"tandrel: " + pipe + ": a named pipe, not a savegame file",
+                         "tandrel: " + socket + ": a socket, not a savegame file"};
     if (withDevice) {
         files.insert(2, device);
-        expected << device + ": " + device + " is a device, not a savegame file";
+        expected << "tandrel: " + device + ": a device, not a savegame file";
     }
     // The refusals are errors about files, on standard error; the savegame's report follows.
     const TTandrelRun run = runTandrel(QStringList{command} + files);
@@ -120,13 +120,12 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile_data()
 {
     QTest::addColumn<TSpecialFile>("kind");
     QTest::addColumn<bool>("force");
-    QTest::addColumn<QString>("report"); // %1: the output
+    QTest::addColumn<QString>("report"); // %1: the output; an error goes to standard error
 
     const QString skipped =
-        QStringLiteral("Skipped: %1 already exists (use --force to replace it)");
-    const QString refused = QStringLiteral(
-        "Write failed (Cannot replace %1: it is %2, not a regular file); four bytes 40000000; "
-        "float 2");
+        QStringLiteral("Skipped (%1 already exists; use --force to replace it)");
+    const QString refused =
+        QStringLiteral("tandrel: Write failed (Cannot replace %1: it is %2, not a regular file)");
 
     QTest::newRow("named pipe") << TSpecialFile::NamedPipe << false << skipped;
     QTest::newRow("named pipe, forced")
@@ -158,7 +157,11 @@ void TestSpecialFiles::neverReplacesWhatIsNotARegularFile()
     if (force)
         arguments.insert(1, QStringLiteral("--force"));
     const TTandrelRun run = runTandrel(arguments);
-    QCOMPARE(run.outLines(), QStringList{save + ": " + report.arg(output)});
+    const bool error = report.startsWith("tandrel: ");
+    const QString line = error ? "tandrel: " + save + ": " + report.mid(9).arg(output)
+                               : save + ": " + report.arg(output);
+    QCOMPARE(error ? run.errLines() : run.outLines(), QStringList{line});
+    QVERIFY(error ? run.out.isEmpty() : run.err.isEmpty());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(entryKind(output), kindBefore);
     QCOMPARE(dir.entries(), QStringList({"out.ess", "save.ess"}));

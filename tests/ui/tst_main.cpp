@@ -70,6 +70,7 @@ private slots:
     void startUpBoxesComeBeforeTheWindow_data();
     void startUpBoxesComeBeforeTheWindow();
     void nanFourBytesShowTheApplicationErrorBox();
+    void argumentThatIsNotKeptExactlyIsRefused();
 
     void openConfirmedLoadsTheChosenFile();
     void openCancelledKeepsThePreviousValues();
@@ -348,6 +349,28 @@ void TestMain::nanFourBytesShowTheApplicationErrorBox()
     QCOMPARE(text("ebStatus"), QString());
     QVERIFY(!enabled("FixMeButton"));
     QVERIFY(enabled("SaveButton"));
+}
+
+// Qt hands the program an argument of bytes that are not UTF-8 with U+FFFD for each bad byte;
+// the file of that text is another one.
+void TestMain::argumentThatIsNotKeptExactlyIsRefused()
+{
+    const QString shown = writeSavegame(QStringLiteral("\uFFFD.ess"), wellFormedSavegame());
+    const TFileAtBytes notUtf8(QFile::encodeName(FDir->path()) + "/\xff.ess",
+                               wellFormedSavegame().bytes());
+    QVERIFY(notUtf8.isWritten());
+
+    SeenBox box;
+    answerBox(box, QMessageBox::Ok, QStringLiteral("the box that refuses the name"));
+    start({shown});
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.contains(QStringLiteral("not valid UTF-8")), qPrintable(box.text));
+    QCOMPARE(text("ebOpen"), QString());
+    QCOMPARE(text("ebStatus"), QString());
+    QVERIFY(!enabled("SaveButton"));
+    QVERIFY(!enabled("FixMeButton"));
 }
 
 void TestMain::openConfirmedLoadsTheChosenFile()

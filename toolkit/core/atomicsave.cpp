@@ -153,9 +153,16 @@ bool isLoadedFile(const struct stat &entry, const TSaveOptions &options)
 void checkReplaceable(const TTarget &target, const std::optional<struct stat> &existing,
                       const TSaveOptions &options, const QString &path)
 {
-    if (options.mode == TReplaceMode::ReplaceLoadedFile && !(existing && isLoadedFile(*existing, options)))
-        throw TFileChangedError(QStringLiteral("%1 changed while it was repaired; nothing written")
-                                    .arg(displayNativeName(path)));
+    if (options.mode == TReplaceMode::ReplaceLoadedFile) {
+        // The entry that is replaced, and what the path leads to now, links followed by the
+        // system: a link at the path pointed elsewhere since must not be missed either.
+        struct stat now{};
+        if (!existing || !isLoadedFile(*existing, options) ||
+            stat(encodeNativeName(path).constData(), &now) != 0 || !isLoadedFile(now, options))
+            throw TFileChangedError(
+                QStringLiteral("%1 changed while it was repaired; nothing written")
+                    .arg(displayNativeName(path)));
+    }
     if (!existing)
         return;
     if (options.mode == TReplaceMode::KeepExisting)

@@ -20,6 +20,7 @@ public:
     // Throws TFileOpenError.
     void open(const QString &path, qint64 maxSize);
     bool isOpen() const { return FFile != nullptr; }
+    void close() { FFile.reset(); }
 
     const QString &path() const { return FPath; }
     qint64 size() const { return FFile ? qint64(FFile->status().st_size) : 0; }

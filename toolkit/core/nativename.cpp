@@ -128,13 +128,21 @@ bool isExactNativeName(const QString &name)
            decodeNativeName(encodeNativeName(name)) == name;
 }
 
+std::optional<quint8> rawNameByte(QChar c)
+{
+    if (!isEscape(c.unicode()))
+        return std::nullopt;
+    return quint8(c.unicode() - EscapeBase);
+}
+
 QString displayNativeName(const QString &name)
 {
     QString shown;
     shown.reserve(name.size());
     for (const QChar c : name) {
-        if (isEscape(c.unicode()))
-            shown += QStringLiteral("\\x%1").arg(int(c.unicode() - EscapeBase), 2, 16, QChar('0'));
+        if (const std::optional<quint8> byte = rawNameByte(c))
+            shown += QStringLiteral("\\x") +
+                     QString::number(*byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else
             shown += c;
     }

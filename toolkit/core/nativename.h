@@ -3,6 +3,9 @@
 // Qt
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+// C++
+#include <optional>
 
 // File names are bytes to the system and need not be valid UTF-8. These turn them into text and
 // back without losing a byte: valid UTF-8 is decoded as usual, and every byte that is not part
@@ -17,5 +20,10 @@ QByteArray encodeNativeName(const QString &name);
 // could not read, so a name from a dialog that holds one may stand for another file.
 bool isExactNativeName(const QString &name);
 
-// The name for a message: the bytes that are no valid UTF-8 shown as \xHH, the rest as it is.
+// The byte a character of a decoded name stands for, when it is one of the surrogates that hold a
+// byte that is no valid UTF-8; nothing for any other character.
+std::optional<quint8> rawNameByte(QChar c);
+
+// The name for a message: the bytes that are no valid UTF-8 shown as \xHH (upper-case digits,
+// as the program shows every hexadecimal number), the rest as it is.
 QString displayNativeName(const QString &name);

@@ -1,10 +1,12 @@
 #include "toolkit/core/takenoutput.h"
 
-// Qt
-#include <QFileInfo>
+#include "toolkit/core/nativename.h"
+
+// POSIX
+#include <sys/stat.h>
 
 bool isOutputTaken(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat status = {};
+    return lstat(encodeNativeName(path).constData(), &status) == 0;
 }

@@ -1,6 +1,6 @@
 #include "toolkit/widgets/checkedfiledialog.h"
 
-#include "toolkit/widgets/exactname.h"
+#include "toolkit/core/nativename.h"
 #include "toolkit/widgets/messagebox.h"
 
 // Qt
@@ -36,7 +36,7 @@ bool TCheckedFileDialog::refuses(const QString &path, QWidget *boxParent) const
     const QFileInfo folder(file.absolutePath());
     const QString shownFolder = QDir::toNativeSeparators(folder.filePath());
 
-    if (!isNameKeptExactly(path)) {
+    if (!isExactNativeName(path)) {
         warn(boxParent, windowTitle(),
              tr("%1\nThis name is not valid UTF-8 text, so it would name another file.\nPlease "
                 "rename the file, or choose another name.")

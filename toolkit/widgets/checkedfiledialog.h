@@ -7,7 +7,7 @@
 
 // Qt's file dialog with the checks of the options that it does not make itself: a folder that
 // must exist, and a read-only file or write-protected folder that must not be chosen. Whatever
-// the options, it refuses a name that would not be kept exactly (exactname.h).
+// the options, it refuses a name that would not be kept exactly (isExactNativeName).
 //
 // It has no Q_OBJECT on purpose: Qt offers the platform's own dialog only to QFileDialog itself
 // and to subclasses that keep its meta-object.

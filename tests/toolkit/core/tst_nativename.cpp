@@ -30,20 +30,20 @@ void TestNativeName::decodeKeepsEveryByte_data()
         << QByteArray("\xf0\x9f\x98\x80") << QString::fromUcs4(U"\U0001F600")
         << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("lone byte FF") << QByteArray("\xff.ess") << QString(QChar(0xDCFF)) + ".ess"
-                                  << "\\xff.ess";
+                                  << "\\xFF.ess";
     QTest::newRow("Latin-1 letter") << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9))
-                                    << "caf\\xe9";
+                                    << "caf\\xE9";
     QTest::newRow("sequence cut short at the end")
-        << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82) << "a\\xe2\\x82";
+        << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82) << "a\\xE2\\x82";
     QTest::newRow("overlong slash") << QByteArray("\xc0\xaf")
-                                    << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xc0\\xaf";
+                                    << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xC0\\xAF";
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xb3\xbf") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCBF)
-        << "\\xed\\xb3\\xbf";
+        << "\\xED\\xB3\\xBF";
     QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
                                    << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) +
                                           QChar(0xDC80)
-                                   << "\\xf4\\x90\\x80\\x80";
+                                   << "\\xF4\\x90\\x80\\x80";
     QTest::newRow("U+FFFD itself is text") << QByteArray("\xef\xbf\xbd")
                                            << QString(QChar::ReplacementCharacter)
                                            << QString(QChar::ReplacementCharacter);

@@ -1,0 +1,44 @@
+#include "cli/reportname.h"
+
+#include "toolkit/core/nativename.h"
+
+namespace {
+
+// \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
+QString escaped(uint value, bool character)
+{
+    const QString digits = QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return (character && value >= 0x80 ? QStringLiteral("\\u00") : QStringLiteral("\\x")) + digits;
+}
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+template <typename Escape> QString escapeName(const QString &name, Escape mustEscape)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (const std::optional<quint8> byte = rawNameByte(c))
+            shown += escaped(*byte, false);
+        else if (mustEscape(c))
+            shown += escaped(c.unicode(), true);
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
+
+QString reportName(const QString &name)
+{
+    return escapeName(name, isControl);
+}
+
+QString jsonName(const QString &name)
+{
+    return escapeName(name, [](QChar) { return false; });
+}

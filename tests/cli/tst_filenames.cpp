@@ -1,0 +1,172 @@
+#include "tests/cli/savegamefolder.h"
+#include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/savegamefiles.h"
+
+// Qt
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+// C++
+#include <algorithm>
+// POSIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Files named by their bytes, which need not be valid UTF-8.
+bool writeRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return close(fd) == 0 && written;
+}
+
+QByteArray readRaw(const QByteArray &path)
+{
+    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t count; fd >= 0 && (count = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, count);
+    if (fd >= 0)
+        close(fd);
+    return bytes;
+}
+
+QList<QByteArray> rawEntries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = opendir(folder.constData())) {
+        while (const dirent *entry = readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Names as the system has them: the command line opens and names exactly the bytes it was
+// given, and shows them so that one name stays one line and nothing reaches a terminal raw.
+class TestFileNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensAndNamesTheBytesGiven_data();
+    void opensAndNamesTheBytesGiven();
+    void repairsTheBytesGiven_data();
+    void repairsTheBytesGiven();
+};
+
+void TestFileNames::opensAndNamesTheBytesGiven_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");     // in a text report
+    QTest::addColumn<QString>("jsonShown"); // the "file" of a JSON report
+
+    QTest::newRow("a byte that is no UTF-8") << QByteArray("\xff.ess") << "\\xFF.ess"
+                                             << "\\xFF.ess";
+    QTest::newRow("a cut UTF-8 sequence") << QByteArray("a\xc3.ess") << "a\\xC3.ess"
+                                          << "a\\xC3.ess";
+    QTest::newRow("valid UTF-8") << QByteArray("\xc3\xa9t\xc3\xa9.ess")
+                                 << QString::fromUtf8("été.ess") << QString::fromUtf8("été.ess");
+    QTest::newRow("a line end") << QByteArray("new\nline.ess") << "new\\x0Aline.ess"
+                                << "new\nline.ess";
+    QTest::newRow("an escape sequence") << QByteArray("red\x1b[31m.ess") << "red\\x1B[31m.ess"
+                                        << "red\x1b[31m.ess";
+    QTest::newRow("a carriage return") << QByteArray("back\r.ess") << "back\\x0D.ess"
+                                       << "back\r.ess";
+}
+
+void TestFileNames::opensAndNamesTheBytesGiven()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(QString, jsonShown);
+
+    TSavegameFolder dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QString shownFolder = dir.path() + '/';
+    QVERIFY(writeRaw(folder + name, wellFormedSavegame().bytes()));
+
+    const TTandrelRun run = runTandrelWithRawArguments({"inspect", folder + name});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(shownFolder + shown + ": Byte found; "), qPrintable(lines[0]));
+
+    const TTandrelRun json = runTandrelWithRawArguments({"inspect", "--json", folder + name});
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(object.value("file").toString(), shownFolder + jsonShown);
+    QCOMPARE(object.value("status").toString(), "Byte found");
+
+    // A file that is not there is named once, the same way, on standard error.
+    const QByteArray missing = folder + "missing-" + name;
+    const TTandrelRun absent = runTandrelWithRawArguments({"fix", missing});
+    QCOMPARE(absent.exitCode, 1);
+    QCOMPARE(absent.err, "tandrel: " + shownFolder + "missing-" + shown +
+                             ": cannot open: No such file or directory\n");
+}
+
+void TestFileNames::repairsTheBytesGiven_data()
+{
+    QTest::addColumn<QList<QByteArray>>("options");
+    QTest::addColumn<QByteArray>("written"); // the name of the repaired file
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("the proposed copy")
+        << QList<QByteArray>() << QByteArray("TNR_\xff.ess") << "TNR_\\xFF.ess";
+    QTest::newRow("a given output") << QList<QByteArray>{"--output", "OUT\xfe.ess"}
+                                    << QByteArray("OUT\xfe.ess") << "OUT\\xFE.ess";
+    QTest::newRow("in place") << QList<QByteArray>{"--in-place"} << QByteArray("\xff.ess")
+                              << "\\xFF.ess";
+}
+
+void TestFileNames::repairsTheBytesGiven()
+{
+    QFETCH(QList<QByteArray>, options);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, shown);
+
+    TSavegameFolder dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const TSavegameBuilder save = wellFormedSavegame();
+    QVERIFY(writeRaw(folder + "\xff.ess", save.bytes()));
+    // The names that a lossy decoding would reach instead.
+    QVERIFY(writeRaw(folder + "\xef\xbf\xbd.ess", "another file"));
+    QVERIFY(writeRaw(folder + "TNR_\xef\xbf\xbd.ess", "another copy"));
+
+    // A name given with --output is taken relative to the folder in the arguments below.
+    for (QByteArray &option : options)
+        if (option.startsWith("OUT"))
+            option = folder + option;
+    const TTandrelRun run = runTandrelWithRawArguments(QList<QByteArray>{"fix"} + options +
+                                                       QList<QByteArray>{folder + "\xff.ess"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(dir.path() + "/\\xFF.ess: Write success; saved as " + dir.path() +
+                                 '/' + shown + ';'),
+             qPrintable(lines[0]));
+    QCOMPARE(readRaw(folder + written), patched(save, 0x40));
+    QCOMPARE(readRaw(folder + "\xef\xbf\xbd.ess"), QByteArray("another file"));
+    QCOMPARE(readRaw(folder + "TNR_\xef\xbf\xbd.ess"), QByteArray("another copy"));
+    QList<QByteArray> expected{"\xff.ess", "\xef\xbf\xbd.ess", "TNR_\xef\xbf\xbd.ess"};
+    if (!expected.contains(written))
+        expected << written;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(rawEntries(folder), expected);
+}
+
+QTEST_GUILESS_MAIN(TestFileNames)
+#include "tst_filenames.moc"

@@ -1,0 +1,710 @@
+#include "tests/fixtures/forkedchild.h"
+#include "tests/fixtures/otheruser.h"
+#include "tests/fixtures/specialfiles.h"
+#include "tests/fixtures/testfiles.h"
+#include "toolkit/core/atomicsave.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/memorystream.h"
+
+// Qt
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+// C++
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <vector>
+// POSIX
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Savegame("TES4SAVEGAME the repaired copy");
+const QByteArray Earlier("the earlier copy");
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status{};
+    lstat(native(path).constData(), &status);
+    return status;
+}
+
+QStringList entriesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// The value of an extended attribute; empty when the file has none of that name.
+QByteArray attribute(const QString &path, const char *name)
+{
+    char value[256];
+    const ssize_t size = lgetxattr(native(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+// An access ACL as the system stores it: owner rw, user 4321 rw, group r, mask rw, others none.
+QByteArray accessAcl()
+{
+    struct Entry
+    {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    const quint32 version = 2;
+    const std::vector<Entry> entries = {
+        {0x01, 6, quint32(-1)}, {0x02, 6, 4321},        {0x04, 4, quint32(-1)},
+        {0x10, 6, quint32(-1)}, {0x20, 0, quint32(-1)},
+    };
+    QByteArray blob(reinterpret_cast<const char *>(&version), 4);
+    for (const Entry &entry : entries)
+        blob.append(reinterpret_cast<const char *>(&entry), sizeof entry);
+    return blob;
+}
+
+// Sets the umask for one test and puts the old one back.
+class TUmask
+{
+public:
+    explicit TUmask(mode_t mask) : FPrevious(umask(mask)) {}
+    TUmask(const TUmask &) = delete;
+    TUmask &operator=(const TUmask &) = delete;
+    ~TUmask() { umask(FPrevious); }
+
+private:
+    mode_t FPrevious;
+};
+
+// Saves the image through the stream, as the window and the command line do; the error text,
+// or empty on success.
+QString saveAs(const TMemoryStream &stream, const QString &path, TReplaceMode mode,
+               TSaveReport *report = nullptr)
+{
+    try {
+        const TSaveReport made = stream.SaveToFile(path, mode);
+        if (report)
+            *report = made;
+        return {};
+    } catch (const TError &error) {
+        return error.message();
+    }
+}
+
+TMemoryStream imageOf(const QByteArray &bytes)
+{
+    TMemoryStream stream;
+    stream.Write(bytes.constData(), qint32(bytes.size()));
+    return stream;
+}
+
+// The two ways a copy is written: into an unnamed temporary file, and, where the file system has
+// none, into a hidden named one.
+const bool Named[] = {false, true};
+
+// What another program does to the savegame between its load and the save in place.
+enum class TMeanwhile
+{
+    Nothing,
+    LinkPointedElsewhere,
+    FileReplaced,
+    FileRemoved,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TMeanwhile)
+Q_DECLARE_METATYPE(TReplaceMode)
+Q_DECLARE_METATYPE(TSaveCall)
+Q_DECLARE_METATYPE(std::vector<TSaveCall>)
+
+class TestAtomicSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void linksAreFollowedOnlyWhereTheSystemWould_data();
+    void linksAreFollowedOnlyWhereTheSystemWould();
+    void danglingLinkIsNeverFollowed_data();
+    void danglingLinkIsNeverFollowed();
+    void inPlaceReplacesOnlyTheLoadedFile_data();
+    void inPlaceReplacesOnlyTheLoadedFile();
+    void newCopyTakesTheSavegamesBitsLessTheUmask_data();
+    void newCopyTakesTheSavegamesBitsLessTheUmask();
+    void replacedFileKeepsItsBitsWhole_data();
+    void replacedFileKeepsItsBitsWhole();
+    void replacedFileKeepsOwnerAclAndAttributes();
+    void otherUserCannotKeepTheOwner();
+    void readOnlyFileIsRefused_data();
+    void readOnlyFileIsRefused();
+    void failedCallLeavesThePathAsItWas_data();
+    void failedCallLeavesThePathAsItWas();
+    void callsComeInTheDurableOrder_data();
+    void callsComeInTheDurableOrder();
+    void freeNameIsReservedWhereNoLinkWorks_data();
+    void freeNameIsReservedWhereNoLinkWorks();
+    void signalRemovesTheNamedTemporary_data();
+    void signalRemovesTheNamedTemporary();
+};
+
+void TestAtomicSave::cleanup()
+{
+    saveTestHooks() = TSaveTestHooks();
+}
+
+// A link at the output in a folder that everyone may write, sticky as /tmp is.
+void TestAtomicSave::linksAreFollowedOnlyWhereTheSystemWould_data()
+{
+    QTest::addColumn<bool>("linkOfOther");   // the link belongs to another user
+    QTest::addColumn<bool>("folderOfOther"); // so does the folder it stands in
+    QTest::addColumn<mode_t>("folderMode");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("own link in a shared folder") << false << false << mode_t(01777) << true;
+    QTest::newRow("another user's link in a shared folder")
+        << true << false << mode_t(01777) << false;
+    QTest::newRow("another user's link in that user's shared folder")
+        << true << true << mode_t(01777) << true;
+    QTest::newRow("another user's link in a folder without the sticky bit")
+        << true << false << mode_t(0777) << true;
+    QTest::newRow("another user's link in a private folder")
+        << true << false << mode_t(0755) << true;
+}
+
+void TestAtomicSave::linksAreFollowedOnlyWhereTheSystemWould()
+{
+    QFETCH(bool, linkOfOther);
+    QFETCH(bool, folderOfOther);
+    QFETCH(mode_t, folderMode);
+    QFETCH(bool, followed);
+
+    const std::optional<TOtherUser> other = otherUser();
+    if ((linkOfOther || folderOfOther) && !other)
+        QSKIP("another user's link needs a test that runs as root");
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString shared = dir.filePath("shared");
+        const QString target = dir.filePath("mine.ess");
+        const QString path = shared + "/TNR_x.ess";
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(chmod(native(shared).constData(), folderMode), 0);
+        QVERIFY(writeFile(target, Earlier));
+        QVERIFY(QFile::link(target, path));
+        if (linkOfOther)
+            QCOMPARE(lchown(native(path).constData(), other->uid, other->gid), 0);
+        if (folderOfOther)
+            QCOMPARE(chown(native(shared).constData(), other->uid, other->gid), 0);
+
+        const QString error = saveAs(imageOf(Savegame), path, TReplaceMode::ReplaceExisting);
+        QCOMPARE(error, followed ? QString() : path + " is a symbolic link owned by another user");
+        QCOMPARE(readFile(target), followed ? Savegame : Earlier);
+        QCOMPARE(entryKind(path), QStringLiteral("symbolic link"));
+        QCOMPARE(entriesIn(shared), QStringList{"TNR_x.ess"});
+        QCOMPARE(entriesIn(dir.path()), (QStringList{"mine.ess", "shared"}));
+    }
+}
+
+void TestAtomicSave::danglingLinkIsNeverFollowed_data()
+{
+    QTest::addColumn<QStringList>("links"); // each names the next; the last names nothing
+    QTest::addColumn<TReplaceMode>("mode");
+
+    QTest::newRow("replacing") << QStringList{"missing.ess"} << TReplaceMode::ReplaceExisting;
+    QTest::newRow("replacing, through a chain of links")
+        << QStringList{"middle.ess", "missing.ess"} << TReplaceMode::ReplaceExisting;
+    QTest::newRow("in place") << QStringList{"missing.ess"} << TReplaceMode::ReplaceLoadedFile;
+}
+
+void TestAtomicSave::danglingLinkIsNeverFollowed()
+{
+    QFETCH(QStringList, links);
+    QFETCH(TReplaceMode, mode);
+
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        QString from = path;
+        for (const QString &next : links) {
+            QVERIFY(QFile::link(next, from));
+            from = dir.filePath(next);
+        }
+        const QStringList before = entriesIn(dir.path());
+
+        const QString error = saveAs(imageOf(Savegame), path, mode);
+        QCOMPARE(error, "Cannot replace " + path + ": it is a symbolic link to nothing");
+        QVERIFY(!QFile::exists(dir.filePath("missing.ess")));
+        QCOMPARE(entriesIn(dir.path()), before);
+    }
+}
+
+void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<TMeanwhile>("meanwhile");
+    QTest::addColumn<bool>("whileWriting"); // or before the save begins
+
+    QTest::newRow("unchanged") << false << TMeanwhile::Nothing << false;
+    QTest::newRow("unchanged, through a link") << true << TMeanwhile::Nothing << false;
+    QTest::newRow("link pointed elsewhere") << true << TMeanwhile::LinkPointedElsewhere << false;
+    QTest::newRow("link pointed elsewhere while the copy was written")
+        << true << TMeanwhile::LinkPointedElsewhere << true;
+    QTest::newRow("file replaced by another") << false << TMeanwhile::FileReplaced << false;
+    QTest::newRow("file replaced while the copy was written")
+        << false << TMeanwhile::FileReplaced << true;
+    QTest::newRow("file removed") << false << TMeanwhile::FileRemoved << false;
+}
+
+void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(TMeanwhile, meanwhile);
+    QFETCH(bool, whileWriting);
+
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString savegame = dir.filePath("save.ess");
+        const QString other = dir.filePath("other.ess");
+        const QString path = throughLink ? dir.filePath("link.ess") : savegame;
+        QVERIFY(writeFile(savegame, Earlier));
+        QVERIFY(writeFile(other, "another file"));
+        if (throughLink)
+            QVERIFY(QFile::link("save.ess", path));
+        TMemoryStream stream;
+        stream.LoadFromFile(path);
+        stream.Write("X", 1);
+
+        const auto change = [&] {
+            switch (meanwhile) {
+            case TMeanwhile::Nothing:
+                return true;
+            case TMeanwhile::LinkPointedElsewhere:
+                return QFile::remove(path) && QFile::link("other.ess", path);
+            case TMeanwhile::FileReplaced:
+                return writeFile(dir.filePath("new.ess"), "a newer copy") &&
+                       rename(native(dir.filePath("new.ess")).constData(),
+                              native(savegame).constData()) == 0;
+            case TMeanwhile::FileRemoved:
+                return QFile::remove(savegame);
+            }
+            return false;
+        };
+        bool changed = false;
+        if (whileWriting)
+            saveTestHooks().beforeNaming = [&] { changed = change(); };
+        else
+            changed = change();
+
+        const QString error = saveAs(stream, path, TReplaceMode::ReplaceLoadedFile);
+        QVERIFY(changed);
+        QCOMPARE(error, meanwhile == TMeanwhile::Nothing
+                            ? QString()
+                            : path + " changed while it was repaired; nothing written");
+        QCOMPARE(readFile(other), QByteArray("another file"));
+        const QByteArray patched = "X" + Earlier.mid(1);
+        QCOMPARE(readFile(savegame), meanwhile == TMeanwhile::Nothing        ? patched
+                                     : meanwhile == TMeanwhile::FileReplaced ? "a newer copy"
+                                     : meanwhile == TMeanwhile::FileRemoved  ? QByteArray()
+                                                                             : Earlier);
+        QStringList expected{"other.ess", "save.ess"};
+        if (meanwhile == TMeanwhile::FileRemoved)
+            expected.removeLast();
+        if (throughLink)
+            expected.prepend("link.ess");
+        QCOMPARE(entriesIn(dir.path()), expected);
+    }
+}
+
+void TestAtomicSave::newCopyTakesTheSavegamesBitsLessTheUmask_data()
+{
+    QTest::addColumn<mode_t>("savegame");
+    QTest::addColumn<mode_t>("mask");
+    QTest::addColumn<mode_t>("copy");
+
+    QTest::newRow("private savegame") << mode_t(0600) << mode_t(022) << mode_t(0600);
+    QTest::newRow("private savegame under umask 000") << mode_t(0600) << mode_t(0) << mode_t(0600);
+    QTest::newRow("shared savegame under a strict umask")
+        << mode_t(0664) << mode_t(077) << mode_t(0600);
+    QTest::newRow("executable bits kept") << mode_t(0750) << mode_t(022) << mode_t(0750);
+    QTest::newRow("setuid and sticky bits never") << mode_t(07755) << mode_t(0) << mode_t(0755);
+}
+
+void TestAtomicSave::newCopyTakesTheSavegamesBitsLessTheUmask()
+{
+    QFETCH(mode_t, savegame);
+    QFETCH(mode_t, mask);
+    QFETCH(mode_t, copy);
+
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString source = dir.filePath("save.ess");
+        const QString path = dir.filePath("TNR_save.ess");
+        QVERIFY(writeFile(source, Earlier));
+        QCOMPARE(chmod(native(source).constData(), savegame), 0);
+        TMemoryStream stream;
+        stream.LoadFromFile(source);
+        const TUmask umaskForTheTest(mask);
+
+        QCOMPARE(saveAs(stream, path, TReplaceMode::KeepExisting), QString());
+        QCOMPARE(statusOf(path).st_mode & 07777, copy);
+    }
+}
+
+void TestAtomicSave::replacedFileKeepsItsBitsWhole_data()
+{
+    QTest::addColumn<mode_t>("existing");
+    QTest::addColumn<mode_t>("kept");
+
+    QTest::newRow("0755 under umask 077") << mode_t(0755) << mode_t(0755);
+    QTest::newRow("0604 under umask 077") << mode_t(0604) << mode_t(0604);
+    QTest::newRow("setuid bit left out") << mode_t(04755) << mode_t(0755);
+}
+
+void TestAtomicSave::replacedFileKeepsItsBitsWhole()
+{
+    QFETCH(mode_t, existing);
+    QFETCH(mode_t, kept);
+
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TNR_save.ess");
+        QVERIFY(writeFile(path, Earlier));
+        QCOMPARE(chmod(native(path).constData(), existing), 0);
+        const TUmask umaskForTheTest(077);
+
+        QCOMPARE(saveAs(imageOf(Savegame), path, TReplaceMode::ReplaceExisting), QString());
+        QCOMPARE(readFile(path), Savegame);
+        QCOMPARE(statusOf(path).st_mode & 07777, kept);
+    }
+}
+
+void TestAtomicSave::replacedFileKeepsOwnerAclAndAttributes()
+{
+    const bool asRoot = geteuid() == 0;
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("save.ess");
+        const QString hardLink = dir.filePath("hard link.ess");
+        QVERIFY(writeFile(path, Earlier));
+        QCOMPARE(chmod(native(path).constData(), 0640), 0);
+        QCOMPARE(link(native(path).constData(), native(hardLink).constData()), 0);
+        if (asRoot)
+            QCOMPARE(chown(native(path).constData(), 1234, 1234), 0);
+        const QByteArray acl = accessAcl();
+        const bool hasAcl = setxattr(native(path).constData(), "system.posix_acl_access",
+                                     acl.constData(), std::size_t(acl.size()), 0) == 0;
+        const bool hasNote = setxattr(native(path).constData(), "user.note", "kept", 4, 0) == 0;
+        if (!hasAcl && !hasNote)
+            QSKIP("this file system takes neither ACLs nor user attributes");
+        const struct stat before = statusOf(path);
+        TMemoryStream stream;
+        stream.LoadFromFile(path);
+
+        TSaveReport report;
+        QCOMPARE(saveAs(stream, path, TReplaceMode::ReplaceLoadedFile, &report), QString());
+        QCOMPARE(report.notKept, QStringList());
+        QCOMPARE(readFile(path), Earlier);
+        const struct stat after = statusOf(path);
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (hasAcl)
+            QCOMPARE(attribute(path, "system.posix_acl_access"), acl);
+        if (hasNote)
+            QCOMPARE(attribute(path, "user.note"), QByteArray("kept"));
+        // The other name keeps the old file, as after any editor's save.
+        QCOMPARE(statusOf(hardLink).st_ino, before.st_ino);
+        QCOMPARE(statusOf(hardLink).st_nlink, nlink_t(1));
+    }
+    if (!asRoot)
+        QSKIP("the owner of another user is kept only where the test runs as root");
+}
+
+void TestAtomicSave::otherUserCannotKeepTheOwner()
+{
+    const std::optional<TOtherUser> other = otherUser();
+    if (!other)
+        QSKIP("acting as another user needs a test that runs as root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("save.ess");
+    QCOMPARE(chmod(native(dir.path()).constData(), 0777), 0);
+    QVERIFY(writeFile(path, Earlier));
+    QCOMPARE(chmod(native(path).constData(), 0666), 0);
+
+    const int result = runAsUser(*other, [&] {
+        const TMemoryStream stream = imageOf(Savegame);
+        TSaveReport report;
+        if (!saveAs(stream, path, TReplaceMode::ReplaceExisting, &report).isEmpty())
+            return 1;
+        return report.notKept == QStringList{"group", "owner"} ? 0 : 2;
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(readFile(path), Savegame);
+    QCOMPARE(statusOf(path).st_uid, other->uid);
+    QCOMPARE(statusOf(path).st_mode & 0777, mode_t(0666));
+}
+
+void TestAtomicSave::readOnlyFileIsRefused_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<bool>("asOtherUser"); // or as the one who runs the test, its owner
+    QTest::addColumn<bool>("written");
+
+    // As root every write permission check passes; the owner's write bit still counts.
+    QTest::newRow("read-only file of the caller") << mode_t(0444) << false << false;
+    QTest::newRow("owner may only read") << mode_t(0466) << false << false;
+    QTest::newRow("another user's file that only its owner may write")
+        << mode_t(0644) << true << false;
+    QTest::newRow("another user's read-only file") << mode_t(0444) << true << false;
+    QTest::newRow("another user's file that everyone may write") << mode_t(0666) << true << true;
+}
+
+void TestAtomicSave::readOnlyFileIsRefused()
+{
+    QFETCH(mode_t, mode);
+    QFETCH(bool, asOtherUser);
+    QFETCH(bool, written);
+
+    const std::optional<TOtherUser> other = otherUser();
+    if (asOtherUser && !other)
+        QSKIP("acting as another user needs a test that runs as root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TNR_save.ess");
+    QCOMPARE(chmod(native(dir.path()).constData(), 0777), 0);
+    QVERIFY(writeFile(path, Earlier));
+    QCOMPARE(chmod(native(path).constData(), mode), 0);
+
+    const QString refused = "Cannot replace " + path + ": Permission denied";
+    const auto save = [&] {
+        const QString error = saveAs(imageOf(Savegame), path, TReplaceMode::ReplaceExisting);
+        return error.isEmpty() ? 0 : error == refused ? 1 : 2;
+    };
+    const int result = asOtherUser ? runAsUser(*other, save) : save();
+    QCOMPARE(result, written ? 0 : 1);
+    QCOMPARE(readFile(path), written ? Savegame : Earlier);
+    QCOMPARE(entriesIn(dir.path()), QStringList{"TNR_save.ess"});
+}
+
+// Each call of the save fails in turn, as on a full disk or a file system that reports its
+// errors late: the path keeps what it had, and the temporary file is gone.
+void TestAtomicSave::failedCallLeavesThePathAsItWas_data()
+{
+    QTest::addColumn<TSaveCall>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("existing");
+
+    struct Row
+    {
+        const char *name;
+        TSaveCall call;
+        int error;
+        bool newName;    // the call is made for a new name
+        bool overAFile; // and for a file replaced
+    };
+    const Row rows[] = {
+        {"named open", TSaveCall::OpenNamed, EACCES, true, true},
+        {"unnamed open", TSaveCall::OpenUnnamed, EACCES, true, true},
+        {"write", TSaveCall::Write, EIO, true, true},
+        {"flush", TSaveCall::Flush, EIO, true, true},
+        {"close", TSaveCall::Close, EIO, true, true},
+        {"link of the unnamed copy", TSaveCall::LinkUnnamed, EIO, true, true},
+        {"rename without replacing", TSaveCall::RenameNoReplace, EIO, true, false},
+        {"rename over the file", TSaveCall::Rename, EIO, false, true},
+    };
+    for (const Row &row : rows) {
+        if (row.newName)
+            QTest::addRow("%s, new name", row.name) << row.call << row.error << false;
+        if (row.overAFile)
+            QTest::addRow("%s, over a file", row.name) << row.call << row.error << true;
+    }
+}
+
+void TestAtomicSave::failedCallLeavesThePathAsItWas()
+{
+    QFETCH(TSaveCall, call);
+    QFETCH(int, error);
+    QFETCH(bool, existing);
+
+    int failures = 0;
+    for (const bool named : Named) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        if (existing)
+            QVERIFY(writeFile(path, Earlier));
+        const QStringList before = entriesIn(dir.path());
+        // The refusal of unnamed files is injected where the save falls back, so the fallback's
+        // own check of the reason runs.
+        saveTestHooks().call = [&](TSaveCall made) {
+            if (named && made == TSaveCall::OpenUnnamed)
+                return EOPNOTSUPP;
+            return made == call ? error : 0;
+        };
+
+        const QString raised = saveAs(imageOf(Savegame), path,
+                                      existing ? TReplaceMode::ReplaceExisting
+                                               : TReplaceMode::KeepExisting);
+        if (!raised.isEmpty()) {
+            ++failures;
+            QVERIFY2(raised.endsWith(qt_error_string(error)), qPrintable(raised));
+        }
+        QCOMPARE(readFile(path), raised.isEmpty() ? Savegame : existing ? Earlier : QByteArray());
+        QCOMPARE(entriesIn(dir.path()), raised.isEmpty() ? QStringList{"copy.ess"} : before);
+    }
+    // Every call is made on one of the two ways at least.
+    QVERIFY(failures > 0);
+}
+
+void TestAtomicSave::callsComeInTheDurableOrder_data()
+{
+    using C = TSaveCall;
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<std::vector<TSaveCall>>("calls");
+
+    QTest::newRow("unnamed copy, new name")
+        << false << false
+        << std::vector{C::OpenUnnamed, C::Write, C::Flush, C::Close, C::LinkUnnamed,
+                       C::FlushFolder};
+    QTest::newRow("unnamed copy over a file")
+        << false << true
+        << std::vector{C::OpenUnnamed, C::Write,  C::Flush,      C::Close,
+                       C::LinkUnnamed, C::Rename, C::FlushFolder};
+    QTest::newRow("named copy, new name")
+        << true << false
+        << std::vector{C::OpenUnnamed, C::OpenNamed,       C::Write,      C::Flush,
+                       C::Close,       C::RenameNoReplace, C::FlushFolder};
+    QTest::newRow("named copy over a file")
+        << true << true
+        << std::vector{C::OpenUnnamed, C::OpenNamed, C::Write,      C::Flush,
+                       C::Close,       C::Rename,    C::FlushFolder};
+}
+
+void TestAtomicSave::callsComeInTheDurableOrder()
+{
+    QFETCH(bool, named);
+    QFETCH(bool, existing);
+    QFETCH(std::vector<TSaveCall>, calls);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.ess");
+    if (existing)
+        QVERIFY(writeFile(path, Earlier));
+    std::vector<TSaveCall> made;
+    saveTestHooks().call = [&](TSaveCall call) {
+        // A call tried again (a write for each piece, a link to a name that was taken) counts
+        // once.
+        if (made.empty() || made.back() != call)
+            made.push_back(call);
+        return named && call == TSaveCall::OpenUnnamed ? EOPNOTSUPP : 0;
+    };
+    // Large enough for several pieces.
+    const QByteArray image(20 << 20, 'x');
+    QCOMPARE(saveAs(imageOf(image), path,
+                    existing ? TReplaceMode::ReplaceExisting : TReplaceMode::KeepExisting),
+             QString());
+    QCOMPARE(made, calls);
+    QCOMPARE(readFile(path), image);
+}
+
+// File systems without hard links, without the rename's no-replace flag, or without either.
+void TestAtomicSave::freeNameIsReservedWhereNoLinkWorks_data()
+{
+    QTest::addColumn<bool>("withoutHardLinks");
+    QTest::addColumn<bool>("takenMeanwhile");
+
+    QTest::newRow("hard link in place of the flag") << false << false;
+    QTest::newRow("hard link, name taken meanwhile") << false << true;
+    QTest::newRow("reservation, name free") << true << false;
+    QTest::newRow("reservation, name taken meanwhile") << true << true;
+}
+
+void TestAtomicSave::freeNameIsReservedWhereNoLinkWorks()
+{
+    QFETCH(bool, withoutHardLinks);
+    QFETCH(bool, takenMeanwhile);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.ess");
+    std::vector<TSaveCall> made;
+    saveTestHooks().call = [&](TSaveCall call) {
+        made.push_back(call);
+        switch (call) {
+        case TSaveCall::OpenUnnamed:
+            return EOPNOTSUPP;
+        case TSaveCall::RenameNoReplace:
+            return EINVAL;
+        case TSaveCall::HardLink:
+            return withoutHardLinks ? EPERM : 0;
+        default:
+            return 0;
+        }
+    };
+    if (takenMeanwhile)
+        saveTestHooks().beforeNaming = [&] { writeFile(path, Earlier); };
+
+    const QString error = saveAs(imageOf(Savegame), path, TReplaceMode::KeepExisting);
+    QCOMPARE(error, takenMeanwhile ? path + " already exists" : QString());
+    QCOMPARE(readFile(path), takenMeanwhile ? Earlier : Savegame);
+    QCOMPARE(entriesIn(dir.path()), QStringList{"copy.ess"});
+    QCOMPARE(std::count(made.begin(), made.end(), TSaveCall::Reserve), withoutHardLinks ? 1 : 0);
+}
+
+void TestAtomicSave::signalRemovesTheNamedTemporary_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignored");
+
+    QTest::newRow("Ctrl-C") << SIGINT << false;
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    QTest::newRow("ignored SIGHUP, as under nohup") << SIGHUP << true;
+}
+
+void TestAtomicSave::signalRemovesTheNamedTemporary()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ignored);
+
+    for (const bool existing : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        if (existing)
+            QVERIFY(writeFile(path, Earlier));
+        const QStringList before = entriesIn(dir.path());
+        saveTestHooks().withoutUnnamedTemporary = true;
+        saveTestHooks().beforeNaming = [&] { raise(signal); };
+
+        const int result = runInForkedChild(
+            // As a program starts: the test framework's own handler gone.
+            [&] { return std::signal(signal, ignored ? SIG_IGN : SIG_DFL) != SIG_ERR; },
+            [&] {
+                const QString error = saveAs(imageOf(Savegame), path,
+                                             existing ? TReplaceMode::ReplaceExisting
+                                                      : TReplaceMode::KeepExisting);
+                return error.isEmpty() ? 0 : 1;
+            });
+        // Ended by the signal unless it was ignored; then the save went on.
+        QCOMPARE(result, ignored ? 0 : -1);
+        QCOMPARE(entriesIn(dir.path()), ignored ? QStringList{"copy.ess"} : before);
+        QCOMPARE(readFile(path), ignored ? Savegame : existing ? Earlier : QByteArray());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAtomicSave)
+#include "tst_atomicsave.moc"

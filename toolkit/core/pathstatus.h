@@ -1,0 +1,10 @@
+#pragma once
+
+// Qt
+#include <QString>
+
+// What stands at a path, asked of the system with the path's own bytes (encodeNativeName), so
+// that a name that is no valid UTF-8 is looked up as given. Symbolic links are followed.
+bool pathExists(const QString &path);
+bool isFolder(const QString &path);
+bool isRegularFile(const QString &path);
