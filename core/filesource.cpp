@@ -63,7 +63,10 @@ qint32 TFileSource::read(void *buffer, qint32 count)
     for (qint64 done = 0; done < delivered;) {
         const qint64 at = FPosition + done;
         if (at < FPieceOffset || at >= FPieceOffset + FPieceLength) {
-            const qint64 length = std::min(WalkPieceSize, FPieceSize);
+            // The first read, the signature's, takes the search's first piece along: a small
+            // savegame is then read in one go.
+            const qint64 length =
+                FRead.empty() && at == 0 ? FPieceSize : std::min(WalkPieceSize, FPieceSize);
             const qint64 start = at / std::min(PageSize, length) * std::min(PageSize, length);
             readPiece(start, std::min(length, size() - start));
         }
@@ -81,17 +84,25 @@ qint64 TFileSource::findMarker(qint64 from)
     if (FWholeSource)
         return FWholeSource->findMarker(from);
     // A marker that crosses the end of a piece is found in the next one, which begins the
-    // marker's length less one before that end.
-    for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
-         offset += FPieceSize - (MarkerSize - 1)) {
-        readPiece(offset, std::min(FPieceSize, size() - offset));
-        const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, 0);
+    // marker's length less one before that end. The piece the buffer holds is searched first
+    // where it reaches from its start to the end of a piece.
+    qint64 offset = std::max<qint64>(from, 0);
+    qint64 skipped = offset - FPieceOffset;
+    if (skipped < 0 || skipped >= FPieceLength || FPieceLength < std::min(FPieceSize, size()))
+        skipped = -1;
+    for (; offset + MarkerSize <= size(); skipped = -1) {
+        if (skipped < 0)
+            readPiece(offset, std::min(FPieceSize, size() - offset));
+        else
+            offset = FPieceOffset;
+        const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, std::max<qint64>(skipped, 0));
         if (start >= 0) {
             keepRead(offset + start, FBuffer.get() + start, MarkerSize);
             return offset + start;
         }
         if (offset + FPieceLength >= size())
             break;
+        offset += FPieceLength - (MarkerSize - 1);
     }
     return -1;
 }
