@@ -340,6 +340,7 @@ private:
     int FFd;
     const QString &FPath;
     qint64 FOffset = 0;
+    qint64 FStarted = 0; // where the disk has not been told to start yet
 };
 
 void TCopyWriter::write(const char *data, qint64 size)
@@ -357,10 +358,14 @@ void TCopyWriter::write(const char *data, qint64 size)
         // and that try reports the reason.
         if (written == 0)
             fail("Cannot write file", FPath, ENOSPC);
-        // The disk starts on each piece while the next is copied, so that the flush at the
-        // end waits only for the last ones.
-        sync_file_range(FFd, FOffset, written, SYNC_FILE_RANGE_WRITE);
         FOffset += written;
+        // The disk starts on each stretch of 8 MiB while the next is copied, so that the flush
+        // at the end waits only for the last ones; smaller stretches (a copy passes through a
+        // small buffer) would make the disk write in small pieces.
+        if (FOffset - FStarted >= WritePiece) {
+            sync_file_range(FFd, FStarted, FOffset - FStarted, SYNC_FILE_RANGE_WRITE);
+            FStarted = FOffset;
+        }
         data += written;
         size -= written;
     }
