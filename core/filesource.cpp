@@ -6,6 +6,7 @@
 // C++
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -13,11 +14,18 @@ namespace {
 // together, and a page-aligned start keeps its step four bytes back inside.
 constexpr qint64 WalkPieceSize = qint64(16) << 10;
 constexpr qint64 PageSize = 4096;
+constexpr std::align_val_t BufferAlignment{PageSize};
 
 } // namespace
 
+void TFileSource::TAlignedDelete::operator()(char *bytes) const
+{
+    ::operator delete[](bytes, BufferAlignment);
+}
+
 TFileSource::TFileSource(qint64 pieceSize)
-    : FPieceSize(std::max(pieceSize, MarkerSize)), FBuffer(new char[std::size_t(FPieceSize)])
+    : FPieceSize(std::max(pieceSize, MarkerSize)),
+      FBuffer(static_cast<char *>(::operator new[](std::size_t(FPieceSize), BufferAlignment)))
 {}
 
 void TFileSource::load(const QString &path)

@@ -61,8 +61,14 @@ private:
 
     TFileReader FFile;
     const qint64 FPieceSize;
-    // Not filled ahead: a small savegame touches only the pages it reads into.
-    std::unique_ptr<char[]> FBuffer;
+    // Aligned to a page: the kernel copies into a buffer that does not start on a cache line at
+    // a quarter of its speed. Not filled ahead: a small savegame touches only the pages it
+    // reads into.
+    struct TAlignedDelete
+    {
+        void operator()(char *bytes) const;
+    };
+    std::unique_ptr<char[], TAlignedDelete> FBuffer;
     qint64 FPieceOffset = 0; // what the buffer holds
     qint64 FPieceLength = 0;
     qint64 FPosition = 0;
