@@ -19,11 +19,14 @@ import tempfile
 import threading
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MB = 1000 * 1000
 SIGNATURE = b"TES4SAVEGAME"
 MARKER = b"OBLIVION.ESM"
 NEAR_MATCH = b"OBLIVION.ES"
 PIECE = 1 << 20
+USERS_FOLDER = 120
+FIXED_AT_ONCE = 48
 
 
 def filler_block():
@@ -36,6 +39,18 @@ def well_formed_head():
     """The signature, one name (the marker), the 40 bytes, two entries and a block ending in 49."""
     return (SIGNATURE + b"x" * 20 + bytes([1, len(MARKER)]) + MARKER + b"y" * 40
             + (2).to_bytes(2, "little") + b"z" * 16 + (6).to_bytes(2, "little")
+            + b"\x01\x02\x00\x00\x00\x49")
+
+
+def users_head(rng):
+    """A savegame as users keep them: a screenshot of about 150 kB in the header, then the name
+    list with the marker first and a few more names, the 40 bytes, entries and a block ending
+    in 49 (stuck)."""
+    names = [MARKER] + [b"Plugin %02d.esp" % i for i in range(rng.randint(2, 40))]
+    name_list = bytes([len(names)]) + b"".join(bytes([len(n)]) + n for n in names)
+    entries = rng.randint(0, 200)
+    return (SIGNATURE + b"h" * 60 + b"s" * rng.randint(140000, 160000) + name_list + b"y" * 40
+            + entries.to_bytes(2, "little") + b"z" * (8 * entries) + (6).to_bytes(2, "little")
             + b"\x01\x02\x00\x00\x00\x49")
 
 
@@ -64,6 +79,15 @@ def make_files(folder):
     for name, (head, body, size) in files.items():
         paths[name] = os.path.join(folder, name + ".ess")
         write_file(paths[name], head, body, size)
+    # Users' folders: savegames of 4 to 24 MB, each of its own size and header.
+    rng = random.Random(20261230)
+    users = os.path.join(folder, "users")
+    os.mkdir(users)
+    paths["users"] = []
+    for i in range(USERS_FOLDER):
+        path = os.path.join(users, "Save %03d.ess" % i)
+        write_file(path, users_head(rng), block, rng.randint(4 * MB, 24 * MB))
+        paths["users"].append(path)
     many = os.path.join(folder, "many")
     os.mkdir(many)
     paths["many"] = []
@@ -88,6 +112,16 @@ def run(command, env=None, timeout=120, expected_code=0):
     if code != expected_code:
         raise RuntimeError("exit code %d: %s" % (code, " ".join(command[:4])))
     return elapsed, usage.ru_maxrss * 1024
+
+
+def own_peak(build, command, expected_code=0):
+    """A command's own peak memory in MiB, measured by bench/peakmemory."""
+    result = subprocess.run([os.path.join(build, "bench", "peakmemory")] + command,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, timeout=120)
+    if result.returncode != expected_code:
+        raise RuntimeError("exit code %d: %s" % (result.returncode, " ".join(command[:4])))
+    return int(result.stdout.split()[-1]) / 1024
 
 
 class Measure:
@@ -163,6 +197,21 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
             return run(command, expected_code=expected_code)[0]
         return step
 
+    def one_core(command):
+        return ["taskset", "-c", "0"] + command
+
+    # The fix of 48 of the users' savegames, and the same copies by cp, each flushed as a save
+    # flushes its copy; the copies are removed before each run.
+    fixed = paths["users"][:FIXED_AT_ONCE]
+    copies = [os.path.join(os.path.dirname(p), "TNR_" + os.path.basename(p)) for p in fixed]
+
+    def remove_copies():
+        for copy in copies:
+            if os.path.exists(copy):
+                os.remove(copy)
+
+    copy_each = 'for f; do o="${f%/*}/TNR_${f##*/}"; cp "$f" "$o" && sync "$o" || exit 1; done'
+
     def side_by_side(ours, anchor):
         """One round: each of the two once, which goes first alternating between rounds, so
         that neither always gets the other's leftovers."""
@@ -200,10 +249,24 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
         return measure_round
 
     cat = lambda path: seconds(["cat", path])
+    sample = os.path.join(ROOT, "samples", "stuck.ess")
+    noop = os.path.join(build, "bench", "noop")
+
+    def started(ours, anchor, runs=21):
+        """One round of runs of a few milliseconds: the two started in turns, runs times each,
+        and the median of each in milliseconds."""
+        def measure_round(round_number):
+            programs = [ours, anchor] if round_number % 2 == 0 else [anchor, ours]
+            times = {id(ours): [], id(anchor): []}
+            for _ in range(runs):
+                for program in programs:
+                    times[id(program)].append(run(program)[0] * 1000)
+            return statistics.median(times[id(ours)]), statistics.median(times[id(anchor)])
+        return measure_round
     rows = [
         (Measure("inspect 1000 MB well-formed (vs cat)", "s", 2.0),
          side_by_side(seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"]))),
-        (Measure("inspect 1000 MB without the marker (vs cat)", "s", 2.5),
+        (Measure("inspect 1000 MB without the marker (vs cat)", "s", 1.2),
          side_by_side(seconds([tandrel, "inspect", paths["nomarker1000"]], expected_code=1),
                       cat(paths["nomarker1000"]))),
         (Measure("inspect 1000 MB of near matches (vs cat)", "s", 2.5),
@@ -220,8 +283,24 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
         (Measure("inspect of 2000 small savegames (vs one cat)", "s", 1.0),
          side_by_side(seconds([tandrel, "inspect", "--"] + paths["many"]),
                       seconds(["cat", "--"] + paths["many"]))),
+        (Measure("inspect of %d savegames of 4-24 MB (vs cat)" % USERS_FOLDER, "s", 0.1),
+         side_by_side(seconds([tandrel, "inspect", "--"] + paths["users"]),
+                      seconds(["cat", "--"] + paths["users"]))),
+        (Measure("inspect 1000 MB without the marker, one core (vs cat)", "s", 1.3),
+         side_by_side(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]),
+                              expected_code=1),
+                      seconds(one_core(["cat", paths["nomarker1000"]])))),
+        (Measure("inspect of the 377-byte sample (vs no-op linked to Qt Core)", "ms", 1.1),
+         started([tandrel, "inspect", sample], [noop])),
+        (Measure("fix of %d savegames of 4-24 MB (vs cp && sync each)" % FIXED_AT_ONCE, "s",
+                 1.0),
+         side_by_side(seconds([tandrel, "fix", "--"] + fixed, remove_copies),
+                      seconds(["sh", "-c", copy_each, "sh"] + fixed, remove_copies))),
     ]
     memory = Measure("peak memory of inspect 1000 MB (vs file + base)", "MB", 1.01)
+    # Against a fixed 16 MiB: the goal holds at any size.
+    inspect_memory = Measure("peak memory of inspect 500 MB (vs 16 MiB)", "MiB", 1.0)
+    fix_memory = Measure("peak memory of fix 500 MB (vs 16 MiB)", "MiB", 1.0)
 
     try:
         # Once ahead, so that every file is in the page cache for all rounds alike.
@@ -236,11 +315,18 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
             peak = run([tandrel, "inspect", paths["well1000"]])[1]
             memory.ours.append(peak / MB)
             memory.anchor.append((os.path.getsize(paths["well1000"]) + base) / MB)
+            inspect_memory.ours.append(own_peak(build, [tandrel, "inspect", paths["well500"]]))
+            inspect_memory.anchor.append(16)
+            remove_output()
+            fix_memory.ours.append(
+                own_peak(build, [tandrel, "fix", "--output", output, paths["well500"]]))
+            fix_memory.anchor.append(16)
     finally:
         server.kill()
         server.wait()
         remove_output()
-    return [measure for measure, _ in rows] + [memory]
+        remove_copies()
+    return [measure for measure, _ in rows] + [memory, inspect_memory, fix_memory]
 
 
 def print_table(measures):

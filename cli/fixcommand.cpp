@@ -11,6 +11,7 @@
 #include "core/bytepatcher.h"
 #include "core/displays.h"
 #include "core/existingcopy.h"
+#include "core/filesource.h"
 #include "core/outputpath.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/takenoutput.h"
@@ -53,20 +54,20 @@ std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &option
 // The outcome when what stands at the output path decides. In place, the savegame itself is
 // replaced.
 std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd &frontEnd,
-                                         const TFixOptions &options)
+                                         TSavegameSource &savegame, const TFixOptions &options)
 {
     if (options.inPlace || !isOutputTaken(outputPath))
         return std::nullopt;
     if (isFolder(outputPath))
         return TFixOutcome::OutputIsFolder;
-    if (holdsRepair(outputPath, frontEnd.saveData(), frontEnd.address(), quint8(frontEnd.preset())))
+    if (holdsRepair(outputPath, savegame, frontEnd.address(), quint8(frontEnd.preset())))
         return TFixOutcome::AlreadyRepaired;
     if (options.replaceExisting)
         return std::nullopt;
     return isRegularFile(outputPath) ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
 }
 
-TFixResult fixSavegame(const QString &file, const TFixOptions &options)
+TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSource &source)
 {
     TFixResult result;
     result.file = file;
@@ -74,7 +75,7 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     const QString outputPath = outputPathFor(file, options);
     TCliFrontEnd frontEnd(
         {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
-    const TSavegameLoad load = loadAndClassify(frontEnd);
+    const TSavegameLoad load = loadAndClassify(frontEnd, source);
     if (!load.located()) {
         result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
         result.loadText = load.text();
@@ -93,7 +94,7 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
         return result;
     }
     result.output = outputPath;
-    if (const auto decided = outputOutcome(outputPath, frontEnd, options)) {
+    if (const auto decided = outputOutcome(outputPath, frontEnd, source, options)) {
         result.outcome = *decided;
         return result;
     }
@@ -115,7 +116,9 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options)
     else
         frontEnd.setReplaceMode(options.replaceExisting ? TReplaceMode::ReplaceExisting
                                                         : TReplaceMode::KeepExisting);
-    const TPatchOutcome patched = patchSavegame(frontEnd);
+    // The copy comes from the file, read again through the source's buffer; a savegame that
+    // changed since it was located fails the write.
+    const TPatchOutcome patched = patchSavegame(frontEnd, source);
     // Taken while the copy was written: dropped as if it had been taken before.
     if (frontEnd.outputExisted()) {
         result.outcome = TFixOutcome::OutputExists;
@@ -137,8 +140,10 @@ int runFix(const QStringList &files, const TFixOptions &options, QTextStream &ou
 {
     int status = ExitSuccess;
     TFixSummary summary;
+    // Each savegame is read in place through one buffer, never held whole.
+    TFileSource source;
     for (const QString &file : files) {
-        const TFixResult result = fixSavegame(file, options);
+        const TFixResult result = fixSavegame(file, options, source);
         reportFix(result, options.format, out, err);
         summary.add(result);
         if (!result.succeeded())

@@ -7,6 +7,7 @@
 #include "cli/savegameload.h"
 #include "cli/usage.h"
 #include "core/displays.h"
+#include "core/filesource.h"
 
 // Qt
 #include <QJsonObject>
@@ -55,11 +56,13 @@ QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFro
 int runInspect(const QStringList &files, TReportFormat format, QTextStream &out, QTextStream &err)
 {
     int status = ExitSuccess;
+    // Each savegame is read in place, only as far as the walk needs, through one buffer.
+    TFileSource source;
     for (const QString &file : files) {
         TFrontEndTexts texts;
         texts.openPath = file;
         TCliFrontEnd frontEnd(texts);
-        const TSavegameLoad load = loadAndClassify(frontEnd);
+        const TSavegameLoad load = loadAndClassify(frontEnd, source);
         if (!load.located())
             status = ExitFileFailed;
         if (load.isReadError())

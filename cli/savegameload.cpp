@@ -44,12 +44,12 @@ QString withReason(const QString &message, const QString &reason)
 
 } // namespace
 
-TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd)
+TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source)
 {
     TSavegameLoad load;
     const QString path = frontEnd.openPath();
     try {
-        load.outcome = locateSavegameByte(frontEnd);
+        load.outcome = locateSavegameByte(frontEnd, source);
     } catch (const TFileOpenError &error) {
         // The window shows the message alone; here the system's reason comes with it.
         load.readError = withReason(error.message(), error.reason());

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TCliFrontEnd;
+class TSavegameSource;
 
 // What loading one savegame gave: the locator's outcome, or an error about the file itself.
 struct TSavegameLoad
@@ -25,8 +26,9 @@ struct TSavegameLoad
     QString text() const;
 };
 
-// Loads the savegame at the front end's open path and locates its byte.
-TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd);
+// Loads the savegame at the front end's open path and locates its byte, reading it through
+// source, which then holds it for the patch.
+TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source);
 
 // Whether the walk to a located byte ended at or past the end of the savegame: the displays then
 // show a byte the savegame does not hold, and there is nothing to patch.

@@ -1,6 +1,7 @@
 #include "core/bytepatcher.h"
 
 #include "core/savegamefrontend.h"
+#include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
 
@@ -11,31 +12,35 @@
 namespace {
 
 // Writes the byte at the address, then saves the image; any error comes out as an exception.
-void patchAndSave(TSavegameFrontEnd &frontEnd, quint8 byte)
+void patchAndSave(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData, quint8 byte)
 {
-    TMemoryStream &saveData = frontEnd.saveData();
     const qint32 address = frontEnd.address();
     // A walk cut short by the end of the savegame reports an address at or past the end;
     // writing there would grow the image with bytes the savegame never held.
-    if (address < 0 || address >= saveData.Size())
+    if (address < 0 || address >= saveData.size())
         throw TError(QStringLiteral("The address %1 lies outside the savegame (%2 bytes)")
                          .arg(QString::number(address, 16).toUpper())
-                         .arg(saveData.Size()));
-    saveData.Seek(address, TSeekOrigin::Beginning);
-    saveData.Write(&byte, 1);
-    frontEnd.saved(saveData.SaveToFile(frontEnd.savePath(), frontEnd.replaceMode()));
+                         .arg(saveData.size()));
+    frontEnd.saved(
+        saveData.saveWithByte(address, byte, frontEnd.savePath(), frontEnd.replaceMode()));
 }
 
 } // namespace
 
 TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd)
 {
+    TImageSource image(frontEnd.saveData());
+    return patchSavegame(frontEnd, image);
+}
+
+TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source)
+{
     frontEnd.setByteValue(frontEnd.preset());
     const auto byte = quint8(frontEnd.byteValue());
 
     TPatchOutcome outcome = TPatchOutcome::WriteSuccess;
     try {
-        patchAndSave(frontEnd, byte);
+        patchAndSave(frontEnd, source, byte);
     } catch (const std::exception &error) {
         frontEnd.writeFailed(error);
         outcome = TPatchOutcome::WriteFailed;

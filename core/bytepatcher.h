@@ -3,6 +3,7 @@
 #include "core/outcomes.h"
 
 class TSavegameFrontEnd;
+class TSavegameSource;
 
 // The FixMe command: writes the preset byte over the located byte in the image, saves the
 // whole image under the front end's save path (replacing a file there only as the front end's
@@ -14,3 +15,6 @@ class TSavegameFrontEnd;
 // patched one. The float display's error for a NaN is not caught: the copy is saved by then,
 // and FixMe, Save and the image stay as they were.
 TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd);
+// The same, with the copy taken from the source the byte was located in (locateSavegameByte);
+// the front end's image is emptied all the same.
+TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source);

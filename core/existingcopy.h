@@ -5,8 +5,11 @@
 #include <QtGlobal>
 
 class TMemoryStream;
+class TSavegameSource;
 
-// Whether the regular file at path holds exactly the image with the byte at address replaced:
+// Whether the regular file at path holds exactly the savegame with the byte at address replaced:
 // the copy that a repair with that byte would write. Anything that cannot be read counts as
-// different.
-bool holdsRepair(const QString &path, const TMemoryStream &image, qint64 address, quint8 byte);
+// different, and so does a savegame whose file changed since it was loaded.
+bool holdsRepair(const QString &path, TSavegameSource &savegame, qint64 address, quint8 byte);
+// The same for the image.
+bool holdsRepair(const QString &path, TMemoryStream &image, qint64 address, quint8 byte);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr char Marker[] = "OBLIVION.ESM";
-constexpr qint64 MarkerSize = 12;
 
 // The prefilter tests two bytes of each start at once: the full stop, which only itself
 // matches, and the last letter. Neither comes twice in the marker, so a run of near matches

@@ -17,6 +17,9 @@ enum class TMarkerScan
     Avx2,
 };
 
+// The length of the marker "OBLIVION.ESM".
+inline constexpr qint64 MarkerSize = 12;
+
 // The scans this processor runs, the one findMarker uses last.
 std::vector<TMarkerScan> availableMarkerScans();
 

@@ -1,7 +1,7 @@
 #include "core/savegamelocator.h"
 
-#include "core/markersearch.h"
 #include "core/savegamefrontend.h"
+#include "core/savegamesource.h"
 #include "toolkit/core/beepsounds.h"
 #include "toolkit/core/memorystream.h"
 
@@ -34,8 +34,8 @@ bool isSignature(const char (&buffer)[SignatureSize + 1])
 class TByteLocator
 {
 public:
-    explicit TByteLocator(TSavegameFrontEnd &frontEnd)
-        : FFrontEnd(frontEnd), FSaveData(frontEnd.saveData()), FSaveSize(frontEnd.saveSize())
+    TByteLocator(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData)
+        : FFrontEnd(frontEnd), FSaveData(saveData), FSaveSize(frontEnd.saveSize())
     {}
 
     bool LocateByte();
@@ -48,7 +48,7 @@ private:
     quint32 readScratch(qint32 count);
 
     TSavegameFrontEnd &FFrontEnd;
-    TMemoryStream &FSaveData;
+    TSavegameSource &FSaveData;
     const qint32 FSaveSize;
     std::array<unsigned char, 4> FScratch{};
 };
@@ -74,9 +74,8 @@ bool TByteLocator::LocateByte()
     // Every start from the position behind the signature up to the last one below FSaveSize is
     // tried in turn, and the first at which the whole marker stands inside the image wins. The
     // walk resumes one byte behind that start.
-    const qint64 from = FSaveData.Position();
-    const qint64 start =
-        from < FSaveSize ? findMarker(FSaveData.Memory(), FSaveData.Size(), from) : -1;
+    const qint64 from = FSaveData.position();
+    const qint64 start = from < FSaveSize ? FSaveData.findMarker(from) : -1;
     if (start < 0 || start >= FSaveSize)
         return false;
     const qint64 resumePosition = start + 1;
@@ -86,21 +85,21 @@ bool TByteLocator::LocateByte()
     // its text), 40 bytes, the entry count (2 bytes) and its 8-byte entries, then the block
     // length (2 bytes) and the block, whose last byte is the one located. Counts and lengths are
     // little-endian and read zero-extended; nothing is read past the end of the image.
-    FSaveData.Seek(resumePosition - 3, TSeekOrigin::Beginning);
+    FSaveData.seek(resumePosition - 3, TSeekOrigin::Beginning);
     SkipNameList(qint32(readScratch(1)));
-    FSaveData.Seek(40, TSeekOrigin::Current);
+    FSaveData.seek(40, TSeekOrigin::Current);
     const quint32 entryCount = readScratch(2);
-    FSaveData.Seek(qint64(entryCount) * 8, TSeekOrigin::Current);
+    FSaveData.seek(qint64(entryCount) * 8, TSeekOrigin::Current);
     const quint32 blockLength = readScratch(2);
-    FSaveData.Seek(qint64(blockLength) - 1, TSeekOrigin::Current);
+    FSaveData.seek(qint64(blockLength) - 1, TSeekOrigin::Current);
 
     // The address display holds 0..2147483647; a walk that ran past that shows the limit.
-    const qint64 address = FSaveData.Position();
+    const qint64 address = FSaveData.position();
     FFrontEnd.setAddress(qint32(std::clamp<qint64>(address, 0, TMemoryStream::MaxSize)));
     FFrontEnd.setByteValue(qint32(readScratch(1)));
 
     // The four bytes that end at the byte just read, or at the address when nothing was read.
-    FSaveData.Seek(-4, TSeekOrigin::Current);
+    FSaveData.seek(-4, TSeekOrigin::Current);
     const quint32 fourBytes = readScratch(4);
     FFrontEnd.setFloatValue(double(std::bit_cast<float>(fourBytes)));
     FFrontEnd.setFourBytes(std::bit_cast<qint32>(fourBytes));
@@ -113,14 +112,14 @@ void TByteLocator::SkipNameList(qint32 count)
         const quint32 length = readScratch(1);
         char discarded = 0;
         for (quint32 i = 0; i < length; ++i)
-            FSaveData.Read(&discarded, 1);
+            FSaveData.read(&discarded, 1);
     }
 }
 
 quint32 TByteLocator::readScratch(qint32 count)
 {
     std::memset(FScratch.data(), 0, FScratch.size());
-    FSaveData.Read(FScratch.data(), count);
+    FSaveData.read(FScratch.data(), count);
     return quint32(FScratch[0]) | quint32(FScratch[1]) << 8 | quint32(FScratch[2]) << 16 |
            quint32(FScratch[3]) << 24;
 }
@@ -129,10 +128,14 @@ quint32 TByteLocator::readScratch(qint32 count)
 
 TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd)
 {
-    const QString path = frontEnd.openPath();
-    TMemoryStream &saveData = frontEnd.saveData();
-    saveData.LoadFromFile(path);
-    frontEnd.setSaveSize(saveData.Size());
+    TImageSource image(frontEnd.saveData());
+    return locateSavegameByte(frontEnd, image);
+}
+
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData)
+{
+    saveData.load(frontEnd.openPath());
+    frontEnd.setSaveSize(qint32(saveData.size()));
     // Every display starts from 0, so that a load that locates nothing shows no value of the
     // savegame before it.
     frontEnd.setAddress(0);
@@ -141,13 +144,13 @@ TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd)
     frontEnd.setFloatValue(0);
 
     char signature[SignatureSize + 1] = {};
-    if (saveData.Read(signature, SignatureSize) < SignatureSize)
+    if (saveData.read(signature, SignatureSize) < SignatureSize)
         return reportFailure(frontEnd, TLoadOutcome::CouldNotReadFiletype);
     signature[SignatureSize] = '\0';
     if (!isSignature(signature))
         return TLoadOutcome::NotASavegame;
 
-    if (!TByteLocator(frontEnd).LocateByte())
+    if (!TByteLocator(frontEnd, saveData).LocateByte())
         return reportFailure(frontEnd, TLoadOutcome::DataNotFound);
     frontEnd.setFixMeEnabled(true);
     frontEnd.setStatus(statusText(TLoadOutcome::Found));

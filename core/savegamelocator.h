@@ -3,6 +3,7 @@
 #include "core/outcomes.h"
 
 class TSavegameFrontEnd;
+class TSavegameSource;
 
 // Loads the savegame named by the front end's open path, checks its signature, searches the
 // marker from offset 12, walks the blocks behind it to the located byte and shows the located
@@ -12,3 +13,6 @@ class TSavegameFrontEnd;
 // cannot be opened or read, or one too large for the image) and the float display's error for
 // a NaN are not caught here.
 TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd);
+// The same, with the savegame read from source instead of the front end's image, which the
+// load then leaves as it is.
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &source);

@@ -1,3 +1,4 @@
+#include "core/filesource.h"
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/savegamefiles.h"
@@ -58,14 +59,24 @@ TSavegameBuilder wellFormed(const QByteArray &signature = TSavegameBuilder::Sign
 
 } // namespace
 
+// Where the locator reads the savegame: the window's image, loaded whole, or the command line's
+// file reader. Every case runs through both.
+enum class SourceKind
+{
+    Image,
+    FileReader,
+};
+
 Q_DECLARE_METATYPE(PathKind)
 Q_DECLARE_METATYPE(TLoadOutcome)
+Q_DECLARE_METATYPE(SourceKind)
 
 class TestSavegameLocator : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
 
     void locatesTheByte_data();
@@ -78,11 +89,30 @@ private slots:
 private:
     // Writes bytes to a file and locates it in FFrontEnd as the window's Open command would.
     TLoadOutcome locate(const QByteArray &bytes);
+    // Locates the savegame at the front end's open path through the case's source.
+    TLoadOutcome locateThroughSource();
 
     QTemporaryDir FDir;
+    // One for every case, as the command line keeps one for all its savegames.
+    TFileSource FFileSource;
     TFakeFrontEnd FFrontEnd;
     QString FSamplePath;
 };
+
+void TestSavegameLocator::initTestCase_data()
+{
+    QTest::addColumn<SourceKind>("source");
+    QTest::newRow("image") << SourceKind::Image;
+    QTest::newRow("file reader") << SourceKind::FileReader;
+}
+
+TLoadOutcome TestSavegameLocator::locateThroughSource()
+{
+    QFETCH_GLOBAL(SourceKind, source);
+    if (source == SourceKind::Image)
+        return locateSavegameByte(FFrontEnd);
+    return locateSavegameByte(FFrontEnd, FFileSource);
+}
 
 void TestSavegameLocator::init()
 {
@@ -103,7 +133,7 @@ TLoadOutcome TestSavegameLocator::locate(const QByteArray &bytes)
     if (!TSavegameBuilder().raw(bytes).writeTo(path))
         qFatal("cannot write %s", qPrintable(path));
     FFrontEnd.open(path);
-    return locateSavegameByte(FFrontEnd);
+    return locateThroughSource();
 }
 
 void TestSavegameLocator::locatesTheByte_data()
@@ -282,7 +312,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 
     const QString path = FDir.filePath(name);
     if (kind == PathKind::Folder)
-        QVERIFY(QDir(FDir.path()).mkdir(name));
+        QVERIFY(QDir(FDir.path()).mkpath(name));
     if (kind == PathKind::SparseFile) {
         // The size is set without writing the bytes.
         QFile file(path);
@@ -293,7 +323,7 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
 
     FFrontEnd.setOpenPath(path);
     try {
-        locateSavegameByte(FFrontEnd);
+        locateThroughSource();
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
         QCOMPARE(error.message(), message.arg(path));
@@ -321,7 +351,7 @@ void TestSavegameLocator::sampleIsStuck()
     QCOMPARE(file.readAll(), sample.bytes());
 
     FFrontEnd.open(path);
-    locateSavegameByte(FFrontEnd);
+    locateThroughSource();
     QCOMPARE(FFrontEnd.status(), "Byte found");
     QCOMPARE(qint64(FFrontEnd.address()), sample.address());
     QCOMPARE(FFrontEnd.byteValue(), 0x49);

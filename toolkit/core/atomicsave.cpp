@@ -328,26 +328,39 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
     fail("Cannot write file", path, EEXIST);
 }
 
-void writeAll(int fd, const char *data, qint64 size, const QString &path)
+// Appends the pieces of the copy in turn.
+class TCopyWriter
 {
-    qint64 offset = 0;
+public:
+    TCopyWriter(int fd, const QString &path) : FFd(fd), FPath(path) {}
+
+    void write(const char *data, qint64 size);
+
+private:
+    int FFd;
+    const QString &FPath;
+    qint64 FOffset = 0;
+};
+
+void TCopyWriter::write(const char *data, qint64 size)
+{
     while (size > 0) {
         const ssize_t written = made(TSaveCall::Write, [&] {
-            return write(fd, data, std::size_t(std::min(size, WritePiece)));
+            return ::write(FFd, data, std::size_t(std::min(size, WritePiece)));
         });
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot write file", path, errno);
+            fail("Cannot write file", FPath, errno);
         }
         // A write cut short (a full disk, the file-size limit) is tried again for the rest,
         // and that try reports the reason.
         if (written == 0)
-            fail("Cannot write file", path, ENOSPC);
+            fail("Cannot write file", FPath, ENOSPC);
         // The disk starts on each piece while the next is copied, so that the flush at the
         // end waits only for the last ones.
-        sync_file_range(fd, offset, written, SYNC_FILE_RANGE_WRITE);
-        offset += written;
+        sync_file_range(FFd, FOffset, written, SYNC_FILE_RANGE_WRITE);
+        FOffset += written;
         data += written;
         size -= written;
     }
@@ -445,6 +458,13 @@ TSaveTestHooks &saveTestHooks()
 TSaveReport saveFileAtomically(const QString &path, const char *data, qint64 size,
                                const TSaveOptions &options)
 {
+    return saveFileAtomically(
+        path, [data, size](const TCopyAppend &append) { append(data, size); }, options);
+}
+
+TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce,
+                               const TSaveOptions &options)
+{
     TTarget target;
     openTarget(target, encodeNativeName(path), path);
     if (options.mode != TReplaceMode::KeepExisting)
@@ -459,7 +479,8 @@ TSaveReport saveFileAtomically(const QString &path, const char *data, qint64 siz
         report.notKept = takeOverAttributes(temporary.fd(), target.folderFd.fd(), target.folder,
                                             target.name,
                                             *existing, path);
-    writeAll(temporary.fd(), data, size, path);
+    TCopyWriter writer(temporary.fd(), path);
+    produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
     if (made(TSaveCall::Flush, [&] { return fdatasync(temporary.fd()); }) != 0)
         fail("Cannot write file", path, errno);
     temporary.closeChecked(path);

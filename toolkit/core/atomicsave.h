@@ -47,6 +47,17 @@ struct TSaveReport
 TSaveReport saveFileAtomically(const QString &path, const char *data, qint64 size,
                                const TSaveOptions &options);
 
+// Appends size bytes at data to the copy; throws TFileWriteError.
+using TCopyAppend = std::function<void(const char *data, qint64 size)>;
+// Hands the copy's bytes, in order, to append. An exception it throws abandons the save, which
+// then leaves the path as it was, and goes on to the caller.
+using TCopyProducer = std::function<void(const TCopyAppend &append)>;
+
+// The same save, with the copy's bytes coming from produce instead of one block of memory: a
+// copy of a large file passes through a small buffer, with every guarantee above.
+TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce,
+                               const TSaveOptions &options);
+
 // The calls of a save in their order; a test can watch them and make one fail.
 enum class TSaveCall
 {
@@ -62,6 +73,16 @@ enum class TSaveCall
     Rename,          // a named copy replaces the file at its final name
     FlushFolder,     // fsync of the folder once the copy has its name
 };
+
+// Appends size bytes at data to the copy; throws TFileWriteError.
+using TCopyAppend = std::function<void(const char *data, qint64 size)>;
+// Hands the copy's bytes, in order, to append; an exception it throws abandons the save, which
+// then leaves the path as it was, and goes on to the caller.
+using TCopyProducer = std::function<void(const TCopyAppend &append)>;
+
+// The same save, with the copy's bytes coming from produce instead of one block of memory: a
+// copy of a large file passes through a small buffer.
+void saveFileAtomically(const QString &path, const TCopyProducer &produce, TReplaceMode mode);
 
 // For tests only; production code never sets them.
 struct TSaveTestHooks

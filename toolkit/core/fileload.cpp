@@ -242,28 +242,38 @@ TLoadTestHooks &loadTestHooks()
     return hooks;
 }
 
-TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded)
+TRegularFile::TRegularFile(const QString &path, qint64 maxSize)
 {
     const QByteArray name = encodeNativeName(path);
-    struct stat status{};
     // Looked at by name first, so that a device is not even opened: opening one can act on
     // its own (a tape rewinds, a serial line is raised).
-    if (stat(name.constData(), &status) != 0)
+    if (stat(name.constData(), &FStatus) != 0)
         throwOpenError(path, errno);
-    checkRegular(path, status);
+    checkRegular(path, FStatus);
 
     // The entry may have been swapped since, for a named pipe without a writer, say, whose
     // open would wait for ever: the open does not block, takes no controlling terminal, and
     // what it opened is checked again. A regular file reads the same without blocking.
-    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    FFile.reset(open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!FFile.isOpen())
         throwOpenError(path, errno);
-    const TFileDescriptor file(fd);
-    if (fstat(fd, &status) != 0)
+    if (fstat(FFile.fd(), &FStatus) != 0)
         throwOpenError(path, errno);
-    checkRegular(path, status);
-    if (status.st_size > maxSize)
+    checkRegular(path, FStatus);
+    if (FStatus.st_size > maxSize)
         throwTooLarge(path, maxSize);
+}
+
+bool TRegularFile::reportsTrueSize() const
+{
+    return ::reportsTrueSize(fd(), FStatus);
+}
+
+TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded)
+{
+    const TRegularFile file(path, maxSize);
+    const int fd = file.fd();
+    const struct stat &status = file.status();
     if (status.st_size >= MinStretch)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 

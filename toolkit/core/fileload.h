@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/fileidentity.h"
 #include "toolkit/core/imagebuffer.h"
 
@@ -8,6 +9,8 @@
 #include <QtGlobal>
 // C++
 #include <functional>
+// POSIX
+#include <sys/stat.h>
 
 // Reads the whole regular file at path (a symbolic link to one is fine) into a new buffer.
 // Anything else (folder, named pipe, socket, device) is refused before a byte is read, and
@@ -23,6 +26,25 @@
 // truncation, does not reach it. Tells loaded, when given, which file it read. Throws
 // TFileOpenError, TFileReadError or TOutOfMemoryError.
 TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded = nullptr);
+
+// A regular file open for reading, opened with loadFile's checks: only a regular file (a
+// symbolic link to one is fine) of at most maxSize bytes, and nothing that could block or act
+// on its own is opened. The status is fstat's right after the open. Throws TFileOpenError.
+class TRegularFile
+{
+public:
+    TRegularFile(const QString &path, qint64 maxSize);
+
+    int fd() const { return FFile.fd(); }
+    const struct stat &status() const { return FStatus; }
+    // False for the system's own files (/proc, /sys), which make their contents as they are
+    // read: their size says nothing about it.
+    bool reportsTrueSize() const;
+
+private:
+    TFileDescriptor FFile;
+    struct stat FStatus{};
+};
 
 // For tests only; production code never sets it.
 struct TLoadTestHooks

@@ -1,0 +1,175 @@
+#include "core/filesource.h"
+
+#include "core/markersearch.h"
+#include "toolkit/core/atomicsave.h"
+
+// C++
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// What the walk reads around an offset outside the piece it holds: the walk's reads lie close
+// together, and a page-aligned start keeps its step four bytes back inside.
+constexpr qint64 WalkPieceSize = qint64(16) << 10;
+constexpr qint64 PageSize = 4096;
+
+} // namespace
+
+TFileSource::TFileSource(qint64 pieceSize)
+    : FPieceSize(std::max(pieceSize, MarkerSize)), FBuffer(new char[std::size_t(FPieceSize)])
+{}
+
+void TFileSource::load(const QString &path)
+{
+    FFile.open(path, TMemoryStream::MaxSize);
+    FWholeSource.reset();
+    FWhole.Clear();
+    if (!FFile.reportsTrueSize()) {
+        FWhole.LoadFromFile(path);
+        FWholeSource.emplace(FWhole);
+    }
+    FPieceOffset = 0;
+    FPieceLength = 0;
+    FPosition = 0;
+    FRead.clear();
+}
+
+qint64 TFileSource::size() const
+{
+    return FWholeSource ? FWholeSource->size() : FFile.size();
+}
+
+qint64 TFileSource::position() const
+{
+    return FWholeSource ? FWholeSource->position() : FPosition;
+}
+
+void TFileSource::seek(qint64 offset, TSeekOrigin origin)
+{
+    if (FWholeSource)
+        return FWholeSource->seek(offset, origin);
+    FPosition = (origin == TSeekOrigin::Beginning ? 0 : FPosition) + offset;
+}
+
+qint32 TFileSource::read(void *buffer, qint32 count)
+{
+    if (FWholeSource)
+        return FWholeSource->read(buffer, count);
+    if (count <= 0 || FPosition < 0 || FPosition >= size())
+        return 0;
+    const qint64 delivered = std::min<qint64>(count, size() - FPosition);
+    auto *into = static_cast<char *>(buffer);
+    for (qint64 done = 0; done < delivered;) {
+        const qint64 at = FPosition + done;
+        if (at < FPieceOffset || at >= FPieceOffset + FPieceLength) {
+            const qint64 length = std::min(WalkPieceSize, FPieceSize);
+            const qint64 start = at / std::min(PageSize, length) * std::min(PageSize, length);
+            readPiece(start, std::min(length, size() - start));
+        }
+        const qint64 part = std::min(delivered - done, FPieceOffset + FPieceLength - at);
+        std::memcpy(into + done, FBuffer.get() + (at - FPieceOffset), std::size_t(part));
+        done += part;
+    }
+    keepRead(FPosition, into, delivered);
+    FPosition += delivered;
+    return qint32(delivered);
+}
+
+qint64 TFileSource::findMarker(qint64 from)
+{
+    if (FWholeSource)
+        return FWholeSource->findMarker(from);
+    // A marker that crosses the end of a piece is found in the next one, which begins the
+    // marker's length less one before that end.
+    for (qint64 offset = std::max<qint64>(from, 0); offset + MarkerSize <= size();
+         offset += FPieceSize - (MarkerSize - 1)) {
+        readPiece(offset, std::min(FPieceSize, size() - offset));
+        const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, 0);
+        if (start >= 0) {
+            keepRead(offset + start, FBuffer.get() + start, MarkerSize);
+            return offset + start;
+        }
+        if (offset + FPieceLength >= size())
+            break;
+    }
+    return -1;
+}
+
+TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
+                                      TReplaceMode mode)
+{
+    if (FWholeSource)
+        return FWholeSource->saveWithByte(address, byte, path, mode);
+    const auto copy = [&](const TCopyAppend &append) {
+        readPieces(address, byte, [&](const char *data, qint64 length) {
+            append(data, length);
+            return true;
+        });
+        // Read to its end and found as it was: the savegame is let go before the copy is
+        // flushed and named, as a loaded image's file is, so that a file swapped in meanwhile
+        // is seen as another file at the name.
+        FFile.close();
+    };
+    const TLoadedFile loaded = FFile.loadedFile();
+    TSaveOptions options;
+    options.mode = mode;
+    options.newFileMode = loaded.mode & 0777;
+    options.loadedFile = loaded.identity;
+    return saveFileAtomically(path, copy, options);
+}
+
+void TFileSource::readWhole(const TPieceVisitor &visit)
+{
+    if (FWholeSource)
+        return FWholeSource->readWhole(visit);
+    readPieces(-1, 0, visit);
+}
+
+void TFileSource::readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit)
+{
+    FFile.checkUnchanged();
+    bool goOn = true;
+    for (qint64 offset = 0; goOn && offset < size(); offset += FPieceLength) {
+        readPiece(offset, std::min(FPieceSize, size() - offset));
+        checkAgainstRead(offset, FBuffer.get(), FPieceLength);
+        if (address >= offset && address < offset + FPieceLength)
+            FBuffer[std::size_t(address - offset)] = char(byte);
+        goOn = visit(FBuffer.get(), FPieceLength);
+    }
+    FPieceLength = 0; // the buffer may hold the patched byte
+    if (goOn)
+        FFile.checkUnchanged();
+}
+
+void TFileSource::readPiece(qint64 offset, qint64 length)
+{
+    FPieceLength = 0;
+    FFile.readAt(offset, FBuffer.get(), length);
+    FPieceOffset = offset;
+    FPieceLength = length;
+}
+
+void TFileSource::keepRead(qint64 offset, const char *bytes, qint64 count)
+{
+    if (!FRead.empty()) {
+        TReadSpan &last = FRead.back();
+        if (last.offset + last.bytes.size() == offset) {
+            last.bytes.append(bytes, qsizetype(count));
+            return;
+        }
+    }
+    FRead.push_back({offset, QByteArray(bytes, qsizetype(count))});
+}
+
+void TFileSource::checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const
+{
+    for (const TReadSpan &span : FRead) {
+        const qint64 from = std::max(offset, span.offset);
+        const qint64 to = std::min(offset + count, span.offset + span.bytes.size());
+        if (from < to && std::memcmp(bytes + (from - offset),
+                                     span.bytes.constData() + (from - span.offset),
+                                     std::size_t(to - from)) != 0)
+            FFile.throwChanged();
+    }
+}

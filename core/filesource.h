@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/savegamesource.h"
+#include "toolkit/core/filereader.h"
+
+// Qt
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+// C++
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The command line's source: the savegame read in place, through one buffer that is reused for
+// every piece and every savegame the source loads. The search reads the file in pieces and
+// tests each as it arrives; the walk reads at the offsets it needs; nothing else is read. The
+// copy passes through the same buffer with the one byte replaced, and holds the savegame as it
+// was read: a file that changed since the load (another device, inode, size or modification
+// time, or other bytes where the walk read) fails the save.
+class TFileSource : public TSavegameSource
+{
+public:
+    // The search's pieces: small enough to stay in the processor's cache while they are
+    // searched, large enough that the kernel copies them at its full speed.
+    static constexpr qint64 PieceSize = qint64(256) << 10;
+
+    // Another piece size lets the fuzz target put piece boundaries everywhere in small inputs;
+    // a piece holds one marker at least.
+    explicit TFileSource(qint64 pieceSize = PieceSize);
+
+    void load(const QString &path) override;
+    qint64 size() const override;
+    qint64 position() const override;
+    void seek(qint64 offset, TSeekOrigin origin) override;
+    qint32 read(void *buffer, qint32 count) override;
+    qint64 findMarker(qint64 from) override;
+    void readWhole(const TPieceVisitor &visit) override;
+    TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+                             TReplaceMode mode) override;
+
+private:
+    // Bytes that the locator took from the file, kept to compare with the copy.
+    struct TReadSpan
+    {
+        qint64 offset = 0;
+        QByteArray bytes;
+    };
+
+    // The savegame's pieces in order, the byte at address (when it is one) replaced, checked
+    // against what the locator read and the file's state at the load.
+    void readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit);
+    void readPiece(qint64 offset, qint64 length);
+    void keepRead(qint64 offset, const char *bytes, qint64 count);
+    void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
+
+    // A file without a true size (the system's own, in /proc) is read whole, as the image reads
+    // it, and taken from there.
+    TMemoryStream FWhole;
+    std::optional<TImageSource> FWholeSource;
+
+    TFileReader FFile;
+    const qint64 FPieceSize;
+    // Not filled ahead: a small savegame touches only the pages it reads into.
+    std::unique_ptr<char[]> FBuffer;
+    qint64 FPieceOffset = 0; // what the buffer holds
+    qint64 FPieceLength = 0;
+    qint64 FPosition = 0;
+    std::vector<TReadSpan> FRead;
+};

@@ -1,0 +1,213 @@
+#include "core/bytepatcher.h"
+#include "core/filesource.h"
+#include "core/savegamelocator.h"
+#include "tests/core/fakefrontend.h"
+#include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/testfiles.h"
+
+// Qt
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+// C++
+#include <cstdio>
+// POSIX
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A savegame whose marker begins at markerOffset, so that it can stand across the end of the
+// file reader's first piece.
+TSavegameBuilder markerAt(qint64 markerOffset, int trailing = 10)
+{
+    TSavegameBuilder save;
+    save.signature().filler(int(markerOffset - 14)).nameCount(1).name(TSavegameBuilder::Marker);
+    save.fortyBytes().entries(1).block(QByteArray("\x00\x00\x00\x49", 4)).filler(trailing);
+    return save;
+}
+
+} // namespace
+
+class TestFileSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void findsTheMarkerAcrossPieces_data();
+    void findsTheMarkerAcrossPieces();
+    void largeFileWithoutTheMarker();
+    void copiesThroughTheBuffer_data();
+    void copiesThroughTheBuffer();
+    void changedSavegameIsNotCopied_data();
+    void changedSavegameIsNotCopied();
+    void systemFileIsReadAsItDelivers();
+
+private:
+    // Writes the savegame and locates it through FSource as the command line does.
+    void load(const TSavegameBuilder &save);
+
+    QTemporaryDir FDir;
+    TFakeFrontEnd FFrontEnd;
+    TFileSource FSource;
+    QString FOpenPath;
+    QString FSavePath;
+};
+
+void TestFileSource::init()
+{
+    FFrontEnd = TFakeFrontEnd();
+    FOpenPath = FDir.filePath("save.ess");
+    FSavePath = FDir.filePath("TNR_save.ess");
+    QFile::remove(FOpenPath);
+    QFile::remove(FSavePath);
+}
+
+void TestFileSource::load(const TSavegameBuilder &save)
+{
+    QVERIFY(save.writeTo(FOpenPath));
+    FFrontEnd.open(FOpenPath);
+    FFrontEnd.setSavePath(FSavePath);
+    locateSavegameByte(FFrontEnd, FSource);
+}
+
+void TestFileSource::findsTheMarkerAcrossPieces_data()
+{
+    QTest::addColumn<qint64>("markerOffset");
+    QTest::addColumn<int>("trailing");
+
+    // The search starts behind the signature; each piece after the first begins the marker's
+    // length less one before the end of the one before.
+    const qint64 first = 12 + TFileSource::PieceSize;
+    const qint64 second = first - 11 + TFileSource::PieceSize;
+    QTest::newRow("last whole marker in the first piece") << first - 12 << 10;
+    QTest::newRow("one letter in the next piece") << first - 11 << 10;
+    QTest::newRow("one letter in the first piece") << first - 1 << 10;
+    QTest::newRow("across the end of the second piece") << second - 6 << 10;
+    QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
+}
+
+void TestFileSource::findsTheMarkerAcrossPieces()
+{
+    QFETCH(qint64, markerOffset);
+    QFETCH(int, trailing);
+
+    const TSavegameBuilder save = markerAt(markerOffset, trailing);
+    QCOMPARE(save.markerOffset(), markerOffset);
+    load(save);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
+    QCOMPARE(qint64(FFrontEnd.address()), save.address());
+    QCOMPARE(FFrontEnd.byteValue(), 0x49);
+    QCOMPARE(quint32(FFrontEnd.fourBytes()), 0x49000000u);
+}
+
+void TestFileSource::largeFileWithoutTheMarker()
+{
+    TSavegameBuilder save;
+    save.signature().filler(10 << 20);
+    load(save);
+    QCOMPARE(FFrontEnd.status(), "Data not found");
+}
+
+void TestFileSource::copiesThroughTheBuffer_data()
+{
+    QTest::addColumn<qint64>("markerOffset");
+    QTest::addColumn<int>("trailing");
+
+    QTest::newRow("smaller than a piece") << qint64(20) << 10;
+    QTest::newRow("byte in the first of three pieces") << qint64(20) << 600000;
+    QTest::newRow("byte in the second piece, file ends on a piece")
+        << TFileSource::PieceSize << int(TFileSource::PieceSize - 72);
+}
+
+void TestFileSource::copiesThroughTheBuffer()
+{
+    QFETCH(qint64, markerOffset);
+    QFETCH(int, trailing);
+
+    const TSavegameBuilder save = markerAt(markerOffset, trailing);
+    load(save);
+    patchSavegame(FFrontEnd, FSource);
+
+    QCOMPARE(FFrontEnd.status(), "Write success");
+    QCOMPARE(readFile(FSavePath), patched(save, 0x40));
+    QCOMPARE(readFile(FOpenPath), save.bytes());
+}
+
+// Another program changes the savegame between the load and FixMe. The window's copy comes from
+// its image; a copy read from the file would no longer be the savegame located, so none is made.
+void TestFileSource::changedSavegameIsNotCopied_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("rewritten in place") << "rewrite";
+    QTest::newRow("an unread byte changed, time moved on") << "unread byte";
+    QTest::newRow("a walked byte changed, size and time kept") << "walked byte";
+    QTest::newRow("truncated to nothing") << "truncate";
+    QTest::newRow("swapped for another file") << "swap";
+    QTest::newRow("removed") << "remove";
+}
+
+void TestFileSource::changedSavegameIsNotCopied()
+{
+    QFETCH(QString, change);
+
+    const TSavegameBuilder save = wellFormedSavegame();
+    load(save);
+    const QByteArray name = QFile::encodeName(FOpenPath);
+    struct stat before{};
+    QCOMPARE(stat(name.constData(), &before), 0);
+    QByteArray other = save.bytes();
+    if (change == "rewrite") {
+        for (char &byte : other)
+            byte = char(~byte);
+    } else if (change == "unread byte") {
+        other[other.size() - 1] = char(~other.back());
+        before.st_mtim.tv_sec += 1;
+    } else if (change == "walked byte") {
+        other[save.blockLengthOffset()] = char(other[save.blockLengthOffset()] ^ 1);
+    }
+
+    QFile file(FOpenPath);
+    if (change == "truncate") {
+        QVERIFY(file.resize(0));
+    } else if (change == "swap") {
+        const QString swapped = FDir.filePath("other.ess");
+        QVERIFY(save.writeTo(swapped));
+        QCOMPARE(::rename(QFile::encodeName(swapped).constData(), name.constData()), 0);
+    } else if (change == "remove") {
+        QVERIFY(file.remove());
+    } else {
+        // Over the same bytes, without truncating.
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(other), other.size());
+        file.close();
+        if (change != "rewrite") {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        }
+    }
+    patchSavegame(FFrontEnd, FSource);
+
+    QCOMPARE(FFrontEnd.status(), "Write failed");
+    QCOMPARE(FFrontEnd.writeError(),
+             FOpenPath + " changed while it was read");
+    QVERIFY(!QFileInfo::exists(FSavePath));
+    const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});
+}
+
+// /proc reports no size for what it makes as it is read: the reader takes what it delivers, as
+// the image does, and finds a text there, not an empty file.
+void TestFileSource::systemFileIsReadAsItDelivers()
+{
+    FFrontEnd.open(QStringLiteral("/proc/self/status"));
+    QCOMPARE(locateSavegameByte(FFrontEnd, FSource), TLoadOutcome::NotASavegame);
+}
+
+QTEST_GUILESS_MAIN(TestFileSource)
+#include "tst_filesource.moc"
