@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
