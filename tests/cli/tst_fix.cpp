@@ -381,19 +381,9 @@ void TestFix::goesOnPastTheFileSizeLimit()
 // at an address that a narrowing would have wrapped into the savegame (over the signature).
 void TestFix::refusesAnAddressAtTheDisplaysLimit()
 {
-    constexpr qint64 largest = 2147483647;
-    constexpr qint64 tailOffset = largest - 1000;
-    TSavegameBuilder tail;
-    tail.nameCount(1).name(TSavegameBuilder::Marker).fortyBytes().raw("\xFF\xFF");
     TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("largest.ess"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(TSavegameBuilder::Signature), qint64(12));
-    QVERIFY(file.seek(tailOffset));
-    QCOMPARE(file.write(tail.bytes()), qint64(tail.bytes().size()));
-    QVERIFY(file.resize(largest));
-    file.close();
+    QVERIFY(writeLargestCutShortSavegame(path));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), QStringLiteral("--all"), path});
     QCOMPARE(run.outLines(),
@@ -401,9 +391,10 @@ void TestFix::refusesAnAddressAtTheDisplaysLimit()
                                                "(address 7FFFFFFF, file of 2147483647 bytes))")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(), QStringList{"largest.ess"});
+    QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(12), TSavegameBuilder::Signature);
-    QCOMPARE(file.size(), largest);
+    QCOMPARE(file.size(), LargestSavegameSize);
 }
 
 QTEST_GUILESS_MAIN(TestFix)
