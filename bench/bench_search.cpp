@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marker search against memchr over the same 1 GiB buffers, its two worst cases: no marker at
 // all, and near matches at every position. memchr seeks a byte that no buffer holds, so it reads
 // each buffer whole, as the search does.

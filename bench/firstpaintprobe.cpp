@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded with LD_PRELOAD into a Qt Widgets program: once the program has painted a window for the
 // first time, it ends at once with exit code 0, so that the time from its start to its end is
 // the time to its first paint. Nothing is printed; the program itself is not changed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures Tandrel against its anchors and prints one table; bench/run builds and calls it.
 
     python3 bench/measure.py --build DIR [--rounds N] [--paint-runs N]

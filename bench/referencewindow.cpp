@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/commandparser.h"
 
 #include "toolkit/core/pathstatus.h"

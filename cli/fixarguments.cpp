@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/fixarguments.h"
 
 #include "toolkit/core/pathstatus.h"

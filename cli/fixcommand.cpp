@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/fixcommand.h"
 
 #include "cli/clifrontend.h"

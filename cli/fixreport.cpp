@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/fixreport.h"
 
 #include "cli/fixresult.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/inspectcommand.h"
 
 #include "cli/clifrontend.h"

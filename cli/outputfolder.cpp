@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/outputfolder.h"
 
 #include "toolkit/core/pathstatus.h"

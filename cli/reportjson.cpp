@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/reportjson.h"
 
 #include "toolkit/core/formatsettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/reportname.h"
 
 #include "toolkit/core/nativename.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/standardoutput.h"
 
 #include "cli/exitcode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/spinhex.h"
 
 #include "toolkit/core/hexconvert.h"

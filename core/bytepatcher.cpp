@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/bytepatcher.h"
 
 #include "core/savegamefrontend.h"

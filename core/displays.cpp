@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/displays.h"
 
 #include "toolkit/core/formatsettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/existingcopy.h"
 
 #include "core/savegamesource.h"

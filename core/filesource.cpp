@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/filesource.h"
 
 #include "core/markersearch.h"

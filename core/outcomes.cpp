@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/outcomes.h"
 
 QString statusText(TLoadOutcome outcome)

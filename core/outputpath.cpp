@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/outputpath.h"
 
 #include "core/displays.h"

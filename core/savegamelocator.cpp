@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/savegamelocator.h"
 
 #include "core/savegamefrontend.h"
@@ -106,6 +107,9 @@ bool TByteLocator::LocateByte()
     return true;
 }
 
+// The names are passed by reading them, not by seeking past them: a read stops at the end of
+// the image and a seek does not, so in a savegame cut short inside its name list the position,
+// and with it the address shown, stays at the end.
 void TByteLocator::SkipNameList(qint32 count)
 {
     for (qint32 name = 0; name < count; ++name) {

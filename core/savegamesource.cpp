@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/savegamesource.h"
 
 #include "core/markersearch.h"

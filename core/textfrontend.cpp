@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/textfrontend.h"
 
 #include "toolkit/core/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text conversions of the displays and the float edit on arbitrary input. The input is read
 // three ways at once: as UTF-8 text for the two readers, its first 4 bytes as a 32-bit pattern
 // and a single-precision float, and its first 8 bytes as a double. For the double, byte 8 gives

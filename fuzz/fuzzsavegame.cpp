@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a savegame file: loaded and located through the front-end interface and,
 // when located, patched to a copy beside it. Aborts when the outcome breaks what the locator and
 // the patcher promise: the status fits the file, the displays show the image's bytes, a copy has

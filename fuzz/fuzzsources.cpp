@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a savegame file, located and patched once through the window's image and
 // once through the command line's file reader, whose pieces are made small enough that their
 // boundaries fall anywhere in the input. Aborts on any difference between the two: the error

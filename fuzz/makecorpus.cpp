@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz targets' seed corpus into FOLDER/savegame and FOLDER/conversions, replacing
 // what those folders held:
 //

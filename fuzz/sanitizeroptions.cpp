@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What made a long fuzz run climb from 45 MB to more than a gigabyte, although no input leaves
 // anything behind, was AddressSanitizer itself: its quarantine of freed memory (256 MiB by
 // default, never given back), and the allocation and free stacks it keeps for every block.

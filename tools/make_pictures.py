@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws Tandrel's pictures.
 
     python3 tools/make_pictures.py [--preview DIR]

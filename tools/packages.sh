@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the build and test commands: installs the Debian packages that are missing.
 # Safe to run again: it asks apt only when something is missing.
 

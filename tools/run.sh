@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Tandrel (Release) and starts it, passing on an optional savegame path:
 #   bash tools/run.sh [savegame.ess]
 # Installs the Debian packages it lacks first.

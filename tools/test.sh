@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Tandrel twice, plainly and with AddressSanitizer + UndefinedBehaviorSanitizer, and runs
-# every test in both builds; then runs each fuzz target for 30 seconds (fuzz/run). Installs the
+# SPDX-License-Identifier: MIT
+# Builds Tandrel three times: plainly and with AddressSanitizer + UndefinedBehaviorSanitizer, running
+# every test in both builds, then the fuzz targets, each run for 30 seconds (fuzz/run). Installs the
 # Debian packages it lacks first.
 # The plain build is a Release build, the one that ships. The sanitized one is a Debug build:
 # the sanitizers check as much without optimization, Qt's and our assertions are on, and it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/mainicon.h"
 
 #include "toolkit/widgets/resourcepicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/quelsa.h"
 
 #include "controls/floatedit.h"

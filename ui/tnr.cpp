@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tandrel/names.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"

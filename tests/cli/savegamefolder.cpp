@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/cli/savegamefolder.h"
 
 #include "tests/fixtures/savegamefiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tandrel/version.h"
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
@@ -29,6 +30,7 @@ private slots:
     void writesNoCopyOfAnUnfixableFile();
     void goesOnAfterABadFile();
     void goesOnPastTheFileSizeLimit();
+    void refusesAnAddressAtTheDisplaysLimit();
 };
 
 void TestFix::writesTheRepairedCopyBesideTheSavegame()
@@ -372,6 +374,27 @@ void TestFix::goesOnPastTheFileSizeLimit()
     QVERIFY2(lines[0].startsWith(small + QStringLiteral(": Write success;")), qPrintable(lines[0]));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(), QStringList({"TNR_small.ess", "large.ess", "small.ess"}));
+}
+
+// A sparse savegame of the largest size the displays hold, whose walk runs past its end: the
+// address shows the display's limit, and even --all writes nothing, neither a copy nor a byte
+// at an address that a narrowing would have wrapped into the savegame (over the signature).
+void TestFix::refusesAnAddressAtTheDisplaysLimit()
+{
+    TSavegameFolder dir;
+    const QString path = dir.filePath(QStringLiteral("largest.ess"));
+    QVERIFY(writeLargestCutShortSavegame(path));
+
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), QStringLiteral("--all"), path});
+    QCOMPARE(run.outLines(),
+             QStringList{path + QStringLiteral(": Skipped (the savegame ends before its byte "
+                                               "(address 7FFFFFFF, file of 2147483647 bytes))")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(dir.entries(), QStringList{"largest.ess"});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(12), TSavegameBuilder::Signature);
+    QCOMPARE(file.size(), LargestSavegameSize);
 }
 
 QTEST_GUILESS_MAIN(TestFix)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/floatedit.h"
 #include "controls/spinhex.h"
 #include "tests/fixtures/focuswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/floatedit.h"
 #include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/focuswindow.h"

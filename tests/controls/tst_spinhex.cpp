@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/spinhex.h"
 #include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/focuswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/core/fakefrontend.h"
 
 void TFakeFrontEnd::open(const QString &path)

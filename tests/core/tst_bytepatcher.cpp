@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/bytepatcher.h"
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/bytepatcher.h"
 #include "core/filesource.h"
 #include "core/savegamelocator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/filesource.h"
 #include "core/savegamelocator.h"
 #include "tests/core/fakefrontend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt
 #include <QFile>
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
 #include "ui/mainicon.h"

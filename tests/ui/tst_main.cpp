@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
@@ -661,20 +662,8 @@ void TestMain::fixMeAsksBeforeReplacingADifferentCopy()
 // not at an address that a narrowing wrapped into the image (over the signature).
 void TestMain::fixMeRefusesAnAddressAtTheDisplaysLimit()
 {
-    constexpr qint64 largest = 2147483647;
-    constexpr qint64 tailOffset = largest - 1000;
-    TSavegameBuilder tail;
-    tail.nameCount(1).name(TSavegameBuilder::Marker).fortyBytes().raw("\xFF\xFF");
     const QString path = FDir->filePath(QStringLiteral("largest.ess"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(TSavegameBuilder::Signature), qint64(12));
-    QVERIFY(file.seek(tailOffset));
-    QCOMPARE(file.write(tail.bytes()), qint64(tail.bytes().size()));
-    QVERIFY(file.resize(largest));
-    file.close();
-    // 65535 entries of 8 bytes behind the marker end far past the image.
-    QVERIFY(tailOffset + tail.bytes().size() + 8 * 65535 > largest);
+    QVERIFY(writeLargestCutShortSavegame(path));
 
     start({path});
     QCOMPARE(text("ebStatus"), QStringLiteral("Byte found"));

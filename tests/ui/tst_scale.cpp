@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/bitbtn.h"
 #include "toolkit/widgets/resourcepicture.h"
 #include "toolkitpictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "toolkit/core/fileidentity.h"
@@ -29,6 +30,11 @@ struct TSaveReport
     QStringList notKept;
 };
 
+// Our own save rather than QSaveFile, which replaces whatever stands at its name and checks
+// neither the close nor the folder: a copy here may take its name only while the name is still
+// free (no-replace naming), replaces only a regular file, has its close checked and its folder
+// flushed, and follows a link only where the kernel itself would.
+//
 // Writes size bytes from data to a new file that takes the name path only when every byte is
 // on disk, so that a failed save leaves the path exactly as it was and no temporary file
 // behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/core/fileload.h"
 
 #include "toolkit/core/errors.h"

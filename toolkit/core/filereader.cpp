@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/core/filereader.h"
 
 #include "toolkit/core/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Lets a write beyond the process's file-size limit fail with a short count, as on a full disk,

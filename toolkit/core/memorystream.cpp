@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/core/memorystream.h"
 
 #include "toolkit/core/atomicsave.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/core/numericrange.h"
 
 #include "toolkit/core/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/application.h"
 
 #include "toolkit/core/beepsounds.h"

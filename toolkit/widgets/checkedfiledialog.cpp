@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/checkedfiledialog.h"
 
 #include "toolkit/core/nativename.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/filedialog.h"
 
 #include "toolkit/widgets/filefilter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/maxlengthvalidator.h"
 
 TMaxLengthValidator::TMaxLengthValidator(QObject *parent) : QValidator(parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/opendialog.h"
 
 TOpenDialog::TOpenDialog(QWidget *owner) : TFileDialog(QFileDialog::AcceptOpen, owner)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "toolkit/widgets/customedit.h"
@@ -8,6 +9,11 @@ class TSpinButton;
 // keys call the virtual StepUp and StepDown; what a step does, and which characters may be
 // typed (AcceptsChar), is left to the actual control. The range and the increment are stored
 // for it: changing them neither clamps nor rewrites the text.
+//
+// Built on a line edit rather than QAbstractSpinBox: the controls keep their number only in their
+// text, so a value read back is the value shown, and they gate every typed character themselves.
+// QAbstractSpinBox owns a value of its own, fixes up and rewrites the text when it loses the
+// focus and draws its own buttons, all of which these controls must not do.
 class TSpinEdit : public TCustomEdit
 {
     Q_OBJECT

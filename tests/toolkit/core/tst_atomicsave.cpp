@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/forkedchild.h"
 #include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/specialfiles.h"

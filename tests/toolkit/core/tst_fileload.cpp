@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/fileload.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/memorylimit.h"
 #include "tests/fixtures/specialfiles.h"

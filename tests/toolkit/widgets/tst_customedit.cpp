@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/beeprecorder.h"
 #include "tests/fixtures/focuswindow.h"
 #include "toolkit/widgets/customedit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/modalwatch.h"
 
 #include "toolkit/widgets/messagebox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/widgets/customedit.h"
 #include "toolkit/widgets/spinbutton.h"
 #include "toolkit/widgets/spinedit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixtures/beeprecorder.h"
 #include "toolkit/widgets/spinbutton.h"
 #include "toolkit/widgets/spinedit.h"
