@@ -6,8 +6,14 @@
 
 // C++
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <system_error>
+#include <thread>
+// POSIX
+#include <sched.h>
 
 namespace {
 
@@ -16,6 +22,52 @@ namespace {
 constexpr qint64 WalkPieceSize = qint64(16) << 10;
 constexpr qint64 PageSize = 4096;
 constexpr std::align_val_t BufferAlignment{PageSize};
+
+// A search with this many pieces or more ahead of it is split in two halves, each searched by a
+// thread of its own through its own buffer, where the process may run on more than one
+// processor: each thread's pieces stay in its own processor's cache, and the two copies out of
+// the page cache run side by side.
+constexpr qint64 PiecesForHalves = 128;
+
+bool mayRunOnSeveralProcessors()
+{
+    static const bool several = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+    }();
+    return several;
+}
+
+struct TMarkerHit
+{
+    qint64 start = -1;
+    char bytes[MarkerSize] = {};
+};
+
+// The lowest marker that starts at or after begin and lies wholly before end, read through
+// buffer in pieces of pieceSize; none when stop is set before it is found.
+TMarkerHit searchRange(const TFileReader &file, char *buffer, qint64 pieceSize, qint64 begin,
+                       qint64 end, const std::atomic<bool> *stop)
+{
+    TMarkerHit hit;
+    for (qint64 offset = begin; offset + MarkerSize <= end;
+         offset += pieceSize - (MarkerSize - 1)) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            break;
+        const qint64 length = std::min(pieceSize, end - offset);
+        file.readAt(offset, buffer, length);
+        const qint64 start = findMarker(buffer, length, 0);
+        if (start >= 0) {
+            hit.start = offset + start;
+            std::memcpy(hit.bytes, buffer + start, std::size_t(MarkerSize));
+            return hit;
+        }
+        if (offset + length >= end)
+            break;
+    }
+    return hit;
+}
 
 } // namespace
 
@@ -100,6 +152,9 @@ qint64 TFileSource::findMarker(qint64 from)
     if (skipped < 0 || skipped >= FPieceLength || FPieceLength < std::min(FPieceSize, size()))
         skipped = -1;
     for (; offset + MarkerSize <= size(); skipped = -1) {
+        if (skipped < 0 && size() - offset >= PiecesForHalves * FPieceSize &&
+            mayRunOnSeveralProcessors())
+            return findMarkerInHalves(offset);
         if (skipped < 0)
             readPiece(offset, std::min(FPieceSize, size() - offset));
         else
@@ -114,6 +169,56 @@ qint64 TFileSource::findMarker(qint64 from)
         offset += FPieceLength - (MarkerSize - 1);
     }
     return -1;
+}
+
+qint64 TFileSource::findMarkerInHalves(qint64 from)
+{
+    // The earlier half ends the marker's length less one past the middle, so that a marker
+    // across the middle is found there; its match is the lowest whenever it has one.
+    const qint64 middle = from + (size() - from) / 2;
+    std::unique_ptr<char[], TAlignedDelete> laterBuffer(
+        static_cast<char *>(::operator new[](std::size_t(FPieceSize), BufferAlignment)));
+    std::atomic<bool> earlierFound{false};
+    TMarkerHit later;
+    std::exception_ptr laterError;
+    std::thread laterSearch;
+    try {
+        laterSearch = std::thread([&] {
+            try {
+                later = searchRange(FFile, laterBuffer.get(), FPieceSize, middle, size(),
+                                    &earlierFound);
+            } catch (...) {
+                laterError = std::current_exception();
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: this thread searches the later half after the earlier one.
+    }
+
+    FPieceLength = 0; // the buffer holds no piece of the walk's from here on
+    TMarkerHit earlier;
+    std::exception_ptr earlierError;
+    try {
+        earlier = searchRange(FFile, FBuffer.get(), FPieceSize, from, middle + MarkerSize - 1,
+                              nullptr);
+    } catch (...) {
+        earlierError = std::current_exception();
+    }
+    earlierFound = earlier.start >= 0 || earlierError != nullptr;
+    if (laterSearch.joinable())
+        laterSearch.join();
+    else if (!earlierFound)
+        later = searchRange(FFile, FBuffer.get(), FPieceSize, middle, size(), nullptr);
+
+    // As the search in one pass would end: at the earlier half's match or error first.
+    if (earlier.start < 0 && earlierError == nullptr && laterError != nullptr)
+        std::rethrow_exception(laterError);
+    if (earlierError != nullptr)
+        std::rethrow_exception(earlierError);
+    const TMarkerHit &hit = earlier.start >= 0 ? earlier : later;
+    if (hit.start >= 0)
+        keepRead(hit.start, hit.bytes, MarkerSize);
+    return hit.start;
 }
 
 TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,

@@ -52,6 +52,8 @@ private:
     // against what the locator read and the file's state at the load.
     void readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit);
     void readPiece(qint64 offset, qint64 length);
+    // The rest of a long search from from on, in two halves searched side by side.
+    qint64 findMarkerInHalves(qint64 from);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
 

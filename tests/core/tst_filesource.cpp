@@ -42,6 +42,8 @@ private slots:
     void findsTheMarkerAcrossPieces_data();
     void findsTheMarkerAcrossPieces();
     void largeFileWithoutTheMarker();
+    void longSearchInHalvesFindsTheLowestMarker_data();
+    void longSearchInHalvesFindsTheLowestMarker();
     void copiesThroughTheBuffer_data();
     void copiesThroughTheBuffer();
     void changedSavegameIsNotCopied_data();
@@ -112,6 +114,51 @@ void TestFileSource::largeFileWithoutTheMarker()
     save.signature().filler(10 << 20);
     load(save);
     QCOMPARE(FFrontEnd.status(), "Data not found");
+}
+
+void TestFileSource::longSearchInHalvesFindsTheLowestMarker_data()
+{
+    QTest::addColumn<QList<qint64>>("markers");
+
+    // With pieces of 64 bytes the search behind the first piece, from 53 on, is split at
+    // 53 + (40000 - 53) / 2 = 20026, wherever the process may run on two processors.
+    constexpr qint64 middle = 20026;
+    QTest::newRow("none") << QList<qint64>{};
+    QTest::newRow("in the first piece") << QList<qint64>{20};
+    QTest::newRow("early in the earlier half") << QList<qint64>{100};
+    QTest::newRow("last start of the earlier half") << QList<qint64>{middle - 1};
+    QTest::newRow("first start of the later half") << QList<qint64>{middle};
+    QTest::newRow("across the middle") << QList<qint64>{middle - 6};
+    QTest::newRow("late in the later half") << QList<qint64>{39000};
+    QTest::newRow("at the end of the file") << QList<qint64>{40000 - 12};
+    QTest::newRow("one in each half") << QList<qint64>{30000, 5000};
+    QTest::newRow("late in the earlier half, early in the later")
+        << QList<qint64>{middle + 1, 19000};
+    QTest::newRow("two in the later half") << QList<qint64>{35000, 25000};
+}
+
+void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
+{
+    QFETCH(QList<qint64>, markers);
+
+    QByteArray bytes(40000, '\0');
+    bytes.replace(0, 12, TSavegameBuilder::Signature);
+    for (const qint64 at : markers)
+        bytes.replace(qsizetype(at), 12, TSavegameBuilder::Marker);
+    QVERIFY(writeFile(FOpenPath, bytes));
+
+    TFakeFrontEnd fromImage;
+    fromImage.open(FOpenPath);
+    locateSavegameByte(fromImage);
+    TFileSource smallPieces(64);
+    FFrontEnd.open(FOpenPath);
+    locateSavegameByte(FFrontEnd, smallPieces);
+
+    QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
+    QCOMPARE(FFrontEnd.status(), fromImage.status());
+    QCOMPARE(FFrontEnd.address(), fromImage.address());
+    QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
+    QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
 }
 
 void TestFileSource::copiesThroughTheBuffer_data()
