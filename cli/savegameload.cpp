@@ -3,6 +3,7 @@
 
 #include "cli/clifrontend.h"
 #include "core/savegamelocator.h"
+#include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/nativename.h"
 
@@ -51,6 +52,7 @@ TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source)
     const QString path = frontEnd.openPath();
     try {
         load.outcome = locateSavegameByte(frontEnd, source);
+        source.checkUnchanged();
     } catch (const TFileOpenError &error) {
         // The window shows the message alone; here the system's reason comes with it.
         load.readError = withReason(error.message(), error.reason());

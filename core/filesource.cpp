@@ -221,6 +221,12 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
     return hit.start;
 }
 
+void TFileSource::checkUnchanged() const
+{
+    if (!FWholeSource && FFile.isOpen())
+        FFile.checkUnchanged();
+}
+
 TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
                                       TReplaceMode mode)
 {

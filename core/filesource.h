@@ -39,6 +39,7 @@ public:
     void readWhole(const TPieceVisitor &visit) override;
     TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
                              TReplaceMode mode) override;
+    void checkUnchanged() const override;
 
 private:
     // Bytes that the locator took from the file, kept to compare with the copy.

@@ -33,7 +33,7 @@ public:
     virtual qint32 read(void *buffer, qint32 count) = 0;
 
     // The lowest start at or after from at which the marker stands wholly inside the savegame,
-    // or -1 (findMasterName). The position is not used and may be anywhere afterwards.
+    // or -1 (the marker search). The position is not used and may be anywhere afterwards.
     virtual qint64 findMarker(qint64 from) = 0;
 
     // Hands the savegame's bytes, as they were at the load, to visit in order, piece by piece,
@@ -44,10 +44,16 @@ public:
     // Saves the savegame with byte in place of the one at address, which lies inside it, to a
     // new file at path, as TMemoryStream::SaveToFile saves the image: saveFileAtomically's
     // guarantees and modes, a new file with the savegame's permission bits, in place only over
-    // the file loaded. A file source lets its file go once the copy has been read from it. Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a
-    // savegame whose file changed since the load, TFileReadError.
+    // the file loaded. A file source lets its file go once the copy has been read from it.
+    // Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a savegame whose file
+    // changed since the load, TFileReadError.
     virtual TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
                                      TReplaceMode mode) = 0;
+
+    // Throws TFileReadError when the savegame's file changed since the load (another device,
+    // inode, size or modification time), so that a report never rests on a file that changed
+    // while it was read. The image holds the file as it was loaded, and its load checked that.
+    virtual void checkUnchanged() const {}
 };
 
 // The window's source: the savegame image, loaded whole.

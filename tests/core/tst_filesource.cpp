@@ -5,6 +5,7 @@
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "toolkit/core/errors.h"
 
 // Qt
 #include <QDir>
@@ -49,6 +50,8 @@ private slots:
     void changedSavegameIsNotCopied_data();
     void changedSavegameIsNotCopied();
     void systemFileIsReadAsItDelivers();
+    void changeSinceTheLoadIsSeen_data();
+    void changeSinceTheLoadIsSeen();
 
 private:
     // Writes the savegame and locates it through FSource as the command line does.
@@ -255,6 +258,57 @@ void TestFileSource::systemFileIsReadAsItDelivers()
 {
     FFrontEnd.open(QStringLiteral("/proc/self/status"));
     QCOMPARE(locateSavegameByte(FFrontEnd, FSource), TLoadOutcome::NotASavegame);
+}
+
+// What the command line checks once a savegame is located, so that inspect reports nothing of a
+// file that another program changed while it was read.
+void TestFileSource::changeSinceTheLoadIsSeen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("seen");
+
+    QTest::newRow("unchanged") << "none" << false;
+    QTest::newRow("appended to") << "append" << true;
+    QTest::newRow("truncated") << "truncate" << true;
+    QTest::newRow("its time moved on") << "touch" << true;
+    QTest::newRow("swapped for another file") << "swap" << true;
+}
+
+void TestFileSource::changeSinceTheLoadIsSeen()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, seen);
+
+    const TSavegameBuilder save = wellFormedSavegame();
+    load(save);
+    QCOMPARE(FFrontEnd.status(), "Byte found");
+    const QByteArray name = QFile::encodeName(FOpenPath);
+    QFile file(FOpenPath);
+    if (change == "append") {
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write("more"), qint64(4));
+        file.close();
+    } else if (change == "truncate") {
+        QVERIFY(file.resize(save.bytes().size() - 1));
+    } else if (change == "touch") {
+        struct stat status{};
+        QCOMPARE(stat(name.constData(), &status), 0);
+        status.st_mtim.tv_sec += 1;
+        const struct timespec times[2] = {status.st_atim, status.st_mtim};
+        QCOMPARE(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    } else if (change == "swap") {
+        const QString swapped = FDir.filePath("other.ess");
+        QVERIFY(save.writeTo(swapped));
+        QCOMPARE(::rename(QFile::encodeName(swapped).constData(), name.constData()), 0);
+    }
+
+    QString error;
+    try {
+        FSource.checkUnchanged();
+    } catch (const TFileReadError &changed) {
+        error = changed.message();
+    }
+    QCOMPARE(error, seen ? FOpenPath + " changed while it was read" : QString());
 }
 
 QTEST_GUILESS_MAIN(TestFileSource)
