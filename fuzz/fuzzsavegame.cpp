@@ -8,6 +8,7 @@
 #include "core/bytepatcher.h"
 #include "core/savegamelocator.h"
 #include "fuzz/fuzzcheck.h"
+#include "fuzz/fuzzfolder.h"
 #include "fuzz/fuzzfrontend.h"
 #include "toolkit/core/errors.h"
 
@@ -27,14 +28,6 @@ namespace {
 const QString SaveName = QStringLiteral("save.ess");
 const QString CopyName = QStringLiteral("TNR_save.ess");
 
-// One folder for the whole run; each input leaves it holding only the savegame.
-const QTemporaryDir &folder()
-{
-    static const QTemporaryDir dir;
-    fuzzCheck(dir.isValid(), "a temporary folder can be made");
-    return dir;
-}
-
 QByteArray readWhole(const QString &path)
 {
     QFile file(path);
@@ -53,7 +46,7 @@ void writeWhole(const QString &path, const QByteArray &bytes)
 QStringList folderEntries()
 {
     QStringList entries =
-        QDir(folder().path())
+        QDir(fuzzFolder().path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     entries.sort();
     return entries;
@@ -167,7 +160,7 @@ QString presetFor(const QByteArray &input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QDir dir(folder().path());
+    const QDir dir(fuzzFolder().path());
     const QString savePath = dir.filePath(SaveName);
     const QString copyPath = dir.filePath(CopyName);
     writeWhole(savePath, input);

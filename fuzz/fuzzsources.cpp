@@ -8,6 +8,7 @@
 #include "core/filesource.h"
 #include "core/savegamelocator.h"
 #include "fuzz/fuzzcheck.h"
+#include "fuzz/fuzzfolder.h"
 #include "fuzz/fuzzfrontend.h"
 #include "toolkit/core/errors.h"
 
@@ -21,14 +22,6 @@
 #include <cstdint>
 
 namespace {
-
-// One folder for the whole run.
-const QTemporaryDir &folder()
-{
-    static const QTemporaryDir dir;
-    fuzzCheck(dir.isValid(), "a temporary folder can be made");
-    return dir;
-}
 
 QByteArray readWhole(const QString &path)
 {
@@ -95,7 +88,7 @@ TRun runThrough(TSavegameSource *source, const QString &savePath, const QString 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QDir dir(folder().path());
+    const QDir dir(fuzzFolder().path());
     const QString savePath = dir.filePath(QStringLiteral("save.ess"));
     const QString copyPath = dir.filePath(QStringLiteral("TNR_save.ess"));
     QFile file(savePath);
