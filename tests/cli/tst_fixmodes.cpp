@@ -242,24 +242,22 @@ void TestFixModes::dryRunDecidesAsFixWritingNothing_data()
 
     const QByteArray stuck("\x00\x00\x00\x49", 4);
     const int address = int(wellFormedSavegame().address());
-    QTest::newRow("stuck") << stuck << QStringList() << QString()
-                           << QStringLiteral("save.ess: Would write TNR_save.ess; byte 40 at "
-                                             "address %1")
-                                  .arg(hex(address))
-                           << QJsonObject{{"status", "Would write"},
-                                          {"output", "TNR_save.ess"},
-                                          {"byte", 0x40},
-                                          {"address", address}}
-                           << 0;
+    // What the dry run says of a copy it would write with the byte.
+    const auto wouldWriteLine = [address](int byte) {
+        return QStringLiteral("save.ess: Would write TNR_save.ess; byte %1 at address %2")
+            .arg(hex(byte), hex(address));
+    };
+    const auto wouldWriteJson = [address](int byte) {
+        return QJsonObject{{"status", "Would write"},
+                           {"output", "TNR_save.ess"},
+                           {"byte", byte},
+                           {"address", address}};
+    };
+    QTest::newRow("stuck") << stuck << QStringList() << QString() << wouldWriteLine(0x40)
+                           << wouldWriteJson(0x40) << 0;
     QTest::newRow("short option, another preset")
-        << stuck << QStringList{"-p", "44"} << QString()
-        << QStringLiteral("save.ess: Would write TNR_save.ess; byte 44 at address %1")
-               .arg(hex(address))
-        << QJsonObject{{"status", "Would write"},
-                       {"output", "TNR_save.ess"},
-                       {"byte", 0x44},
-                       {"address", address}}
-        << 0;
+        << stuck << QStringList{"-p", "44"} << QString() << wouldWriteLine(0x44)
+        << wouldWriteJson(0x44) << 0;
     QTest::newRow("working") << QByteArray("\x00\x00\x00\x44", 4) << QStringList() << QString()
                              << "save.ess: Already working (byte 44)"
                              << QJsonObject{{"status", "Already working"}, {"byte", 0x44}} << 0;
@@ -283,13 +281,7 @@ void TestFixModes::dryRunDecidesAsFixWritingNothing_data()
                        {"reason", "TNR_save.ess exists and differs; use --force to replace it"}}
         << 1;
     QTest::newRow("a copy that differs, forced")
-        << stuck << QStringList{"-f"} << "other"
-        << QStringLiteral("save.ess: Would write TNR_save.ess; byte 40 at address %1")
-               .arg(hex(address))
-        << QJsonObject{{"status", "Would write"},
-                       {"output", "TNR_save.ess"},
-                       {"byte", 0x40},
-                       {"address", address}}
+        << stuck << QStringList{"-f"} << "other" << wouldWriteLine(0x40) << wouldWriteJson(0x40)
         << 0;
     QTest::newRow("a missing output folder")
         << stuck << QStringList{"-o", "missing/out.ess"} << QString()
