@@ -109,25 +109,53 @@ qint64 scanSse2(const unsigned char *data, qint64 from, qint64 lastStart)
     return scanEach(data, base, lastStart);
 }
 
-__attribute__((target("avx2"))) quint64 candidatesAvx2(const unsigned char *p)
+// The bytes of the 32 starts p to p + 31 that pass the prefilter, 0xFF each.
+__attribute__((target("avx2"))) __m256i prefilterAvx2(const unsigned char *p)
 {
     const __m256i stop = _mm256_set1_epi8(Marker[StopOffset]);
     const __m256i last = _mm256_set1_epi8(char(Marker[LastOffset] | CaseBit));
     const __m256i caseBit = _mm256_set1_epi8(char(CaseBit));
     const __m256i stops = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + StopOffset));
     const __m256i lasts = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + LastOffset));
-    const __m256i hits = _mm256_and_si256(_mm256_cmpeq_epi8(stops, stop),
-                                          _mm256_cmpeq_epi8(_mm256_or_si256(lasts, caseBit), last));
-    return quint64(quint32(_mm256_movemask_epi8(hits)));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(stops, stop),
+                            _mm256_cmpeq_epi8(_mm256_or_si256(lasts, caseBit), last));
 }
+
+__attribute__((target("avx2"))) quint64 candidatesAvx2(__m256i low, __m256i high)
+{
+    return quint64(quint32(_mm256_movemask_epi8(low))) |
+           quint64(quint32(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Four vectors of starts are tested before a single branch on their union: most blocks hold no
+// candidate, and the bytes' masks are gathered only for one that does.
+constexpr qint64 BlockSize = 4 * 32;
 
 __attribute__((target("avx2"))) qint64 scanAvx2(const unsigned char *data, qint64 from,
                                                 qint64 lastStart)
 {
     qint64 base = from;
+    for (; base + BlockSize - 1 <= lastStart; base += BlockSize) {
+        const unsigned char *p = data + base;
+        const __m256i first = prefilterAvx2(p);
+        const __m256i second = prefilterAvx2(p + 32);
+        const __m256i third = prefilterAvx2(p + 64);
+        const __m256i fourth = prefilterAvx2(p + 96);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(first, second), _mm256_or_si256(third, fourth));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        if (const qint64 found = firstMatchAmong(data, base, candidatesAvx2(first, second));
+            found >= 0)
+            return found;
+        if (const qint64 found =
+                firstMatchAmong(data, base + StepSize, candidatesAvx2(third, fourth));
+            found >= 0)
+            return found;
+    }
     for (; base + StepSize - 1 <= lastStart; base += StepSize) {
         const unsigned char *p = data + base;
-        const quint64 candidates = candidatesAvx2(p) | candidatesAvx2(p + 32) << 32;
+        const quint64 candidates = candidatesAvx2(prefilterAvx2(p), prefilterAvx2(p + 32));
         if (candidates != 0)
             if (const qint64 found = firstMatchAmong(data, base, candidates); found >= 0)
                 return found;

@@ -159,9 +159,9 @@ void TestMarkerSearch::findsTheFirstMatch()
 
 void TestMarkerSearch::findsTheMarkerAtEveryOffset()
 {
-    // Past several steps of the widest scan, so that a marker straddles every boundary of every
-    // width, in images whose ends fall on and beside those boundaries.
-    for (const qsizetype size : {140, 203, 204, 205}) {
+    // Past several steps and blocks of the widest scan, so that a marker straddles every
+    // boundary of every width, in images whose ends fall on and beside those boundaries.
+    for (const qsizetype size : {140, 203, 204, 205, 278, 279, 280, 407}) {
         for (qsizetype offset = 12; offset + Marker.size() <= size; ++offset)
             compareEveryScan(imageWith(size, offset), 12, offset);
     }
@@ -185,7 +185,7 @@ void TestMarkerSearch::agreesWithTheByteByByteSearch()
 
     for (int round = 0; round < 20000; ++round) {
         // Sizes around the scans' widths and steps, and now and then larger.
-        const qsizetype size = random.bounded(round % 10 == 0 ? 600 : 140);
+        const qsizetype size = random.bounded(round % 10 == 0 ? 600 : 300);
         QByteArray image;
         while (image.size() < size)
             image += randomCase(pieces[random.bounded(int(std::size(pieces)))]);
