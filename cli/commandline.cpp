@@ -13,7 +13,6 @@
 // Qt
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QTextStream>
 // C++
 #include <optional>
 
@@ -48,8 +47,8 @@ void describeProgram(QCommandLineParser &parser)
 }
 
 // "help", "help COMMAND": the help texts as --help shows them.
-int helpCommand(const QStringList &names, const QString &programHelp, QTextStream &out,
-                QTextStream &err)
+int helpCommand(const QStringList &names, const QString &programHelp, TReportStream &out,
+                TReportStream &err)
 {
     if (names.size() > 1)
         return usageError(err, QStringLiteral("help takes one COMMAND at most."));
@@ -65,7 +64,7 @@ int helpCommand(const QStringList &names, const QString &programHelp, QTextStrea
     return usageError(err, QStringLiteral("Unknown command '%1'.").arg(name));
 }
 
-int inspectCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int inspectCommand(const QStringList &arguments, TReportStream &out, TReportStream &err)
 {
     TInspectArguments inspect;
     if (const auto ended = inspect.parse(arguments, out, err))
@@ -73,7 +72,7 @@ int inspectCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     return runInspect(inspect.files(), inspect.format(), out, err);
 }
 
-int fixCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int fixCommand(const QStringList &arguments, TReportStream &out, TReportStream &err)
 {
     TFixArguments fix;
     if (const auto ended = fix.parse(arguments, out, err))
@@ -84,7 +83,7 @@ int fixCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int runCommandLine(const QStringList &arguments, TReportStream &out, TReportStream &err)
 {
     // Only the options before the command are read here; the command parses the rest.
     QCommandLineParser parser;

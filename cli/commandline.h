@@ -4,9 +4,9 @@
 // Qt
 #include <QStringList>
 
-class QTextStream;
+class TReportStream;
 
 // Parses the program's arguments (the program name first) and runs the command they name:
 // "inspect" or "fix", or the help and version texts. Reports go to out, usage errors to err.
 // Returns the exit status; a usage error touches no file.
-int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runCommandLine(const QStringList &arguments, TReportStream &out, TReportStream &err);

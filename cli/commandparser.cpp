@@ -5,7 +5,6 @@
 #include "cli/usage.h"
 
 // Qt
-#include <QTextStream>
 // C++
 #include <algorithm>
 #include <utility>
@@ -148,8 +147,8 @@ void TCommandParser::addOptions(const QList<QCommandLineOption> &options)
     FOptions.append(options);
 }
 
-std::optional<int> TCommandParser::parse(const QStringList &arguments, QTextStream &out,
-                                         QTextStream &err)
+std::optional<int> TCommandParser::parse(const QStringList &arguments, TReportStream &out,
+                                         TReportStream &err)
 {
     if (!FParser.parse(arguments))
         return usageError(err, parseErrorText(arguments));
@@ -169,7 +168,7 @@ QString TCommandParser::helpText() const
                          QStringLiteral("%1 %2 [options] FILE...").arg(programName(), FCommand));
 }
 
-int TCommandParser::usageError(QTextStream &err, const QString &message) const
+int TCommandParser::usageError(TReportStream &err, const QString &message) const
 {
     return showUsageError(err, message,
                           QStringLiteral("%1 %2 --help").arg(programName(), FCommand));

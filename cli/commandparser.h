@@ -10,7 +10,7 @@
 // C++
 #include <optional>
 
-class QTextStream;
+class TReportStream;
 
 // What a parser that failed says: an unknown option named as it was typed, with the nearest
 // known one where one is close ("Unknown option '--jsn'; did you mean --json?"), or Qt's own text.
@@ -29,7 +29,7 @@ public:
 
     // Returns the exit status when the run ends here: the help or the version shown on out,
     // or a usage error reported on err. Returns nothing when the command goes on with files().
-    std::optional<int> parse(const QStringList &arguments, QTextStream &out, QTextStream &err);
+    std::optional<int> parse(const QStringList &arguments, TReportStream &out, TReportStream &err);
 
     const QStringList &files() const { return FFiles; }
     bool isSet(const QCommandLineOption &option) const { return FParser.isSet(option); }
@@ -40,7 +40,7 @@ public:
 
     // Reports a wrong command line on err, with the hint to this command's help. Returns
     // ExitUsageError.
-    int usageError(QTextStream &err, const QString &message) const;
+    int usageError(TReportStream &err, const QString &message) const;
 
 private:
     QString parseErrorText(const QStringList &arguments) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/fixarguments.h"
 
+#include "cli/reportstream.h"
 #include "toolkit/core/pathstatus.h"
 #include "cli/usage.h"
 #include "core/displays.h"
@@ -8,7 +9,6 @@
 
 // Qt
 #include <QDir>
-#include <QTextStream>
 
 namespace {
 
@@ -58,15 +58,15 @@ TFixArguments::TFixArguments()
     FParser.addOptions({FAll, FPreset, FOutput, FOutputDir, FInPlace, FForce, FDryRun, FJson});
 }
 
-std::optional<int> TFixArguments::parse(const QStringList &arguments, QTextStream &out,
-                                        QTextStream &err)
+std::optional<int> TFixArguments::parse(const QStringList &arguments, TReportStream &out,
+                                        TReportStream &err)
 {
     if (const auto ended = FParser.parse(arguments, out, err))
         return ended;
     return readOptions(err);
 }
 
-std::optional<int> TFixArguments::readOptions(QTextStream &err)
+std::optional<int> TFixArguments::readOptions(TReportStream &err)
 {
     FOptions.presetText = FParser.value(FPreset);
     if (!isValidPreset(FOptions.presetText))
@@ -84,7 +84,7 @@ std::optional<int> TFixArguments::readOptions(QTextStream &err)
     return std::nullopt;
 }
 
-std::optional<int> TFixArguments::readOutput(QTextStream &err)
+std::optional<int> TFixArguments::readOutput(TReportStream &err)
 {
     const bool toFolder = FParser.isSet(FOutputDir);
     if (toFolder && (FOptions.inPlace || FParser.isSet(FOutput)))
@@ -120,16 +120,16 @@ std::optional<int> TFixArguments::readOutput(QTextStream &err)
     return std::nullopt;
 }
 
-void TFixArguments::notePreset(QTextStream &err) const
+void TFixArguments::notePreset(TReportStream &err) const
 {
     const QString text = FOptions.presetText.toUpper();
     // The window takes one digit too, but "4" is more likely a 40 cut short than a wish for 04.
     if (text.size() == 1)
         err << programName() << ": note: --preset " << FOptions.presetText << " is read as 0"
-            << text << " (for " << text << "0, give --preset " << text << "0)" << Qt::endl;
+            << text << " (for " << text << "0, give --preset " << text << "0)" << endLine;
     const qint32 preset = Displays::hexValue(text, Displays::PresetRange);
     if (Displays::verdictOf(preset) != Displays::TVerdict::Working)
         err << programName() << ": note: with the byte "
             << QStringLiteral("%1").arg(preset, 2, 16, QLatin1Char('0')).toUpper()
-            << " the copy will not show the working animation (40 to 48)" << Qt::endl;
+            << " the copy will not show the working animation (40 to 48)" << endLine;
 }

@@ -10,7 +10,7 @@
 // C++
 #include <optional>
 
-class QTextStream;
+class TReportStream;
 
 // The fix command's options, read and checked into TFixOptions.
 class TFixArguments
@@ -21,16 +21,16 @@ public:
     // As TCommandParser::parse, and refuses a preset out of range; --output with --in-place, with
     // more than one FILE or naming a folder; --output-dir with either or naming no folder. A
     // one-digit preset, and one that gives no working animation, are taken with a note on err.
-    std::optional<int> parse(const QStringList &arguments, QTextStream &out, QTextStream &err);
+    std::optional<int> parse(const QStringList &arguments, TReportStream &out, TReportStream &err);
 
     const QStringList &files() const { return FParser.files(); }
     const TFixOptions &options() const { return FOptions; }
     QString helpText() const { return FParser.helpText(); }
 
 private:
-    std::optional<int> readOptions(QTextStream &err);
-    std::optional<int> readOutput(QTextStream &err);
-    void notePreset(QTextStream &err) const;
+    std::optional<int> readOptions(TReportStream &err);
+    std::optional<int> readOutput(TReportStream &err);
+    void notePreset(TReportStream &err) const;
 
     TCommandParser FParser;
     QCommandLineOption FAll;

@@ -7,6 +7,7 @@
 #include "cli/fixresult.h"
 #include "cli/fixsummary.h"
 #include "cli/outputfolder.h"
+#include "cli/reportstream.h"
 #include "toolkit/core/pathstatus.h"
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
@@ -18,7 +19,6 @@
 #include "toolkit/core/takenoutput.h"
 
 // Qt
-#include <QTextStream>
 // C++
 #include <optional>
 
@@ -137,7 +137,7 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
 
 } // namespace
 
-int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out, QTextStream &err)
+int runFix(const QStringList &files, const TFixOptions &options, TReportStream &out, TReportStream &err)
 {
     int status = ExitSuccess;
     TFixSummary summary;
@@ -151,6 +151,6 @@ int runFix(const QStringList &files, const TFixOptions &options, QTextStream &ou
             status = ExitFileFailed;
     }
     if (files.size() > 1 && isTerminal(err))
-        err << summary.text(options.dryRun) << Qt::endl;
+        err << summary.text(options.dryRun) << endLine;
     return status;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-class QTextStream;
+class TReportStream;
 
 struct TFixOptions
 {
@@ -30,5 +30,5 @@ struct TFixOptions
 // savegame, a summary goes to err when that is a terminal. Returns the exit status: success only
 // when every savegame was written, already repaired or already working; a dry run returns what
 // the real run would.
-int runFix(const QStringList &files, const TFixOptions &options, QTextStream &out,
-           QTextStream &err);
+int runFix(const QStringList &files, const TFixOptions &options, TReportStream &out,
+           TReportStream &err);

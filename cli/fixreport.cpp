@@ -4,6 +4,7 @@
 #include "cli/fixresult.h"
 #include "cli/reportjson.h"
 #include "cli/reportname.h"
+#include "cli/reportstream.h"
 #include "cli/usage.h"
 #include "core/displays.h"
 #include "core/outcomes.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextStream>
 
 namespace {
 
@@ -149,14 +149,14 @@ QString jsonReport(const TFixResult &result)
 
 } // namespace
 
-void reportFix(const TFixResult &result, TReportFormat format, QTextStream &out, QTextStream &err)
+void reportFix(const TFixResult &result, TReportFormat format, TReportStream &out, TReportStream &err)
 {
     // Names and the reasons that quote them are shown escaped, so that one line stays one line.
     const QString line = reportName(result.file + QStringLiteral(": ") + plainReport(result));
     if (isError(result))
-        err << programName() << ": " << line << Qt::endl;
+        err << programName() << ": " << line << endLine;
     if (format == TReportFormat::Json)
-        out << jsonReport(result) << Qt::endl;
+        out << jsonReport(result) << endLine;
     else if (!isError(result))
-        out << line << Qt::endl;
+        out << line << endLine;
 }

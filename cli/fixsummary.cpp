@@ -4,11 +4,7 @@
 #include "cli/fixresult.h"
 
 // Qt
-#include <QFile>
 #include <QStringList>
-#include <QTextStream>
-// POSIX
-#include <unistd.h>
 
 void TFixSummary::add(const TFixResult &result)
 {
@@ -49,10 +45,4 @@ QString TFixSummary::text(bool dryRun) const
     if (FFailed > 0)
         counts << QStringLiteral("%1 failed").arg(FFailed);
     return QStringLiteral("%1 savegames: %2").arg(FTotal).arg(counts.join(QStringLiteral(", ")));
-}
-
-bool isTerminal(const QTextStream &stream)
-{
-    const auto *file = qobject_cast<const QFile *>(stream.device());
-    return file && file->handle() >= 0 && isatty(file->handle()) == 1;
 }

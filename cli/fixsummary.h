@@ -4,7 +4,6 @@
 // Qt
 #include <QString>
 
-class QTextStream;
 struct TFixResult;
 
 // The counts of a fix run's outcomes, for the line that closes a batch on a terminal.
@@ -27,5 +26,3 @@ private:
     int FFailed = 0;
 };
 
-// Whether the stream writes to a terminal, where a person reads it.
-bool isTerminal(const QTextStream &stream);

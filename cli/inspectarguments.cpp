@@ -10,8 +10,8 @@ TInspectArguments::TInspectArguments()
     FParser.addOptions({FJson});
 }
 
-std::optional<int> TInspectArguments::parse(const QStringList &arguments, QTextStream &out,
-                                            QTextStream &err)
+std::optional<int> TInspectArguments::parse(const QStringList &arguments, TReportStream &out,
+                                            TReportStream &err)
 {
     return FParser.parse(arguments, out, err);
 }

@@ -10,7 +10,7 @@
 // C++
 #include <optional>
 
-class QTextStream;
+class TReportStream;
 
 // The inspect command's options.
 class TInspectArguments
@@ -19,7 +19,7 @@ public:
     TInspectArguments();
 
     // As TCommandParser::parse.
-    std::optional<int> parse(const QStringList &arguments, QTextStream &out, QTextStream &err);
+    std::optional<int> parse(const QStringList &arguments, TReportStream &out, TReportStream &err);
 
     const QStringList &files() const { return FParser.files(); }
     TReportFormat format() const;

@@ -5,6 +5,7 @@
 #include "cli/exitcode.h"
 #include "cli/reportjson.h"
 #include "cli/reportname.h"
+#include "cli/reportstream.h"
 #include "cli/savegameload.h"
 #include "cli/usage.h"
 #include "core/displays.h"
@@ -12,7 +13,6 @@
 
 // Qt
 #include <QJsonObject>
-#include <QTextStream>
 
 namespace {
 
@@ -54,7 +54,7 @@ QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFro
 
 } // namespace
 
-int runInspect(const QStringList &files, TReportFormat format, QTextStream &out, QTextStream &err)
+int runInspect(const QStringList &files, TReportFormat format, TReportStream &out, TReportStream &err)
 {
     int status = ExitSuccess;
     // Each savegame is read in place, only as far as the walk needs, through one buffer.
@@ -67,11 +67,11 @@ int runInspect(const QStringList &files, TReportFormat format, QTextStream &out,
         if (!load.located())
             status = ExitFileFailed;
         if (load.isReadError())
-            err << programName() << ": " << plainReport(file, load, frontEnd) << Qt::endl;
+            err << programName() << ": " << plainReport(file, load, frontEnd) << endLine;
         if (format == TReportFormat::Json)
-            out << jsonReport(file, load, frontEnd) << Qt::endl;
+            out << jsonReport(file, load, frontEnd) << endLine;
         else if (!load.isReadError())
-            out << plainReport(file, load, frontEnd) << Qt::endl;
+            out << plainReport(file, load, frontEnd) << endLine;
     }
     return status;
 }

@@ -4,6 +4,7 @@
 #include "toolkit/core/pathstatus.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
+#include "toolkit/core/systemmessage.h"
 
 // Qt
 #include <QDir>
@@ -34,6 +35,6 @@ QString outputFolderProblem(const QString &path)
     // A copy is made and named in the folder: it must be writable and searchable.
     if (access(encodeNativeName(folder).constData(), W_OK | X_OK) != 0)
         return QStringLiteral("cannot write in the folder %1: %2")
-            .arg(shown, qt_error_string(errno));
+            .arg(shown, systemMessage(errno));
     return QString();
 }

@@ -2,14 +2,12 @@
 #include "cli/standardoutput.h"
 
 #include "cli/exitcode.h"
+#include "cli/reportstream.h"
+#include "cli/usage.h"
+#include "toolkit/core/systemmessage.h"
 
-// Qt
-#include <QCoreApplication>
-#include <QFileDevice>
-#include <QTextStream>
 // C++
 #include <cerrno>
-#include <cstdio>
 // POSIX
 #include <csignal>
 #include <fcntl.h>
@@ -35,21 +33,14 @@ void surviveLostReader()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-int finishReport(QTextStream &out, QTextStream &err, bool outputWasClosed, int status)
+int finishReport(TReportStream &out, TReportStream &err, bool outputWasClosed, int status)
 {
-    out.flush();
-    QString reason;
-    if (outputWasClosed) {
-        reason = qt_error_string(EBADF);
-    } else if (out.status() != QTextStream::Ok) {
-        const auto *device = qobject_cast<QFileDevice *>(out.device());
-        reason = device ? device->errorString() : QStringLiteral("the write failed");
-    } else if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        reason = qt_error_string(errno);
-    } else {
+    out.send();
+    if (!outputWasClosed && out.error() == 0) {
+        err.send();
         return status;
     }
-    err << QCoreApplication::applicationName()
-        << ": cannot write the report to standard output: " << reason << Qt::endl;
+    err << programName() << ": cannot write the report to standard output: "
+        << systemMessage(outputWasClosed ? EBADF : out.error()) << endLine;
     return status == ExitSuccess ? ExitFileFailed : status;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-class QTextStream;
+class TReportStream;
 
 // Puts /dev/null on each standard descriptor (input, output, error) that the program was started
 // without, so that no file it opens later takes that number and receives what is meant for the
@@ -14,7 +14,7 @@ bool reserveStandardDescriptors();
 // that every savegame it was given is still repaired; inspect ends as a filter does.
 void surviveLostReader();
 
-// Ends the run with status: when the report did not reach standard output (a full device, a
-// closed descriptor), says so on err and makes a successful status a failure. Copies written
-// meanwhile stay.
-int finishReport(QTextStream &out, QTextStream &err, bool outputWasClosed, int status);
+// Ends the run with status: sends what out and err still hold, and when the report did not
+// reach standard output (a full device, a closed descriptor), says so on err and makes a
+// successful status a failure. Copies written meanwhile stay.
+int finishReport(TReportStream &out, TReportStream &err, bool outputWasClosed, int status);

@@ -3,43 +3,40 @@
 
 #include "cli/exitcode.h"
 #include "cli/reportname.h"
+#include "cli/reportstream.h"
 #include "tandrel/version.h"
-
-// Qt
-#include <QCoreApplication>
-#include <QTextStream>
 
 QString programName()
 {
-    return QCoreApplication::applicationName();
+    return QStringLiteral("tandrel");
 }
 
-int usageError(QTextStream &err, const QString &message)
+int usageError(TReportStream &err, const QString &message)
 {
     return showUsageError(err, message, programName() + QStringLiteral(" --help"));
 }
 
-int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand)
+int showUsageError(TReportStream &err, const QString &message, const QString &helpCommand)
 {
     // The message may quote an argument: shown escaped, as names are.
     err << programName() << ": " << reportName(message) << "\nTry '" << helpCommand << "'."
-        << Qt::endl;
+        << endLine;
     return ExitUsageError;
 }
 
-int showHelp(QTextStream &out, const QString &text)
+int showHelp(TReportStream &out, const QString &text)
 {
     out << text;
     if (!text.endsWith(QLatin1Char('\n')))
         out << '\n';
-    out << Qt::flush;
+    out << sendNow;
     return ExitSuccess;
 }
 
-int showVersion(QTextStream &out)
+int showVersion(TReportStream &out)
 {
-    out << programName() << ' ' << QCoreApplication::applicationVersion() << '\n'
-        << TANDREL_VERSION_NOTICE << Qt::flush;
+    out << programName() << ' ' << TANDREL_VERSION << '\n'
+        << TANDREL_VERSION_NOTICE << sendNow;
     return ExitSuccess;
 }
 

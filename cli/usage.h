@@ -5,22 +5,22 @@
 #include <QCommandLineOption>
 #include <QString>
 
-class QTextStream;
+class TReportStream;
 
 // The program's name in every text it shows, whatever path it was started from.
 QString programName();
 
 // Reports a wrong command line on err, with the hint to the program's help. Returns
 // ExitUsageError.
-int usageError(QTextStream &err, const QString &message);
+int usageError(TReportStream &err, const QString &message);
 // The same with the hint to another help ("tandrel fix --help").
-int showUsageError(QTextStream &err, const QString &message, const QString &helpCommand);
+int showUsageError(TReportStream &err, const QString &message, const QString &helpCommand);
 
 // Writes a help text to out. Returns ExitSuccess.
-int showHelp(QTextStream &out, const QString &text);
+int showHelp(TReportStream &out, const QString &text);
 
 // Writes "tandrel VERSION" and the copyright and licence lines to out. Returns ExitSuccess.
-int showVersion(QTextStream &out);
+int showVersion(TReportStream &out);
 
 // -h, --help and -v, -V, --version, which the program and every command take.
 QCommandLineOption helpOption();

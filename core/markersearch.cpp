@@ -8,6 +8,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TANDREL_X86_SCANS 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -163,10 +164,25 @@ __attribute__((target("avx2"))) qint64 scanAvx2(const unsigned char *data, qint6
     return scanEach(data, base, lastStart);
 }
 
+// Asked of the processor itself on the first search rather than through the compiler's
+// processor model, which a constructor fills at every start: each question costs a virtual
+// machine an exit to its host, more than a short run's whole search.
 bool hasAvx2()
 {
-    // Also false when the system does not save the vector registers.
-    return __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 ||
+            (ecx & bit_AVX) == 0)
+            return false;
+        // Also false when the system does not save the vector registers (the SSE and AVX
+        // states in XCR0).
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        if ((low & 0x6) != 0x6)
+            return false;
+        return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0;
+    }();
+    return has;
 }
 
 #endif

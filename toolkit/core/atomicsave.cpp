@@ -7,6 +7,7 @@
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/removeonsignal.h"
 #include "toolkit/core/savedattributes.h"
+#include "toolkit/core/systemmessage.h"
 
 // Qt
 #include <QRandomGenerator>
@@ -32,7 +33,7 @@ constexpr int MaxLinkDepth = 40;
 {
     throw TFileWriteError(QStringLiteral("%1 %2: %3")
                               .arg(QLatin1String(what), displayNativeName(path),
-                                   qt_error_string(error)));
+                                   systemMessage(error)));
 }
 
 // The test's say on a call about to be made: 0 lets it run, an errno fails it unmade.

@@ -5,6 +5,7 @@
 #include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
 #include "toolkit/core/nativename.h"
+#include "toolkit/core/systemmessage.h"
 
 // Qt
 // C++
@@ -38,7 +39,7 @@ constexpr qint64 GrowthStep = qint64(1) << 20;
 [[noreturn]] void throwOpenError(const QString &path, int error)
 {
     throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(displayNativeName(path)),
-                         qt_error_string(error));
+                         systemMessage(error));
 }
 
 void checkRegular(const QString &path, const struct stat &status)
@@ -64,7 +65,7 @@ void checkRegular(const QString &path, const struct stat &status)
 [[noreturn]] void throwReadError(const QString &path, int error)
 {
     throw TFileReadError(
-        QStringLiteral("Cannot read file %1: %2").arg(displayNativeName(path), qt_error_string(error)));
+        QStringLiteral("Cannot read file %1: %2").arg(displayNativeName(path), systemMessage(error)));
 }
 
 // Reads up to count bytes at offset; 0 at the end of the file, -errno on failure.

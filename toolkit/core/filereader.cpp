@@ -3,6 +3,7 @@
 
 #include "toolkit/core/errors.h"
 #include "toolkit/core/nativename.h"
+#include "toolkit/core/systemmessage.h"
 
 // C++
 #include <cerrno>
@@ -41,7 +42,7 @@ void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
             continue;
         if (delivered < 0)
             throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
-                                     .arg(displayNativeName(FPath), qt_error_string(errno)));
+                                     .arg(displayNativeName(FPath), systemMessage(errno)));
         if (delivered == 0)
             throwChanged();
         buffer += delivered;

@@ -3,6 +3,7 @@
 
 #include "toolkit/core/errors.h"
 #include "toolkit/core/nativename.h"
+#include "toolkit/core/systemmessage.h"
 
 // C++
 #include <cerrno>
@@ -92,7 +93,7 @@ QStringList takeOverAttributes(int fd, int folderFd, const QByteArray &folder,
     takeOverOwner(fd, existing, notKept);
     if (fchmod(fd, existing.st_mode & 0777) != 0)
         throw TFileWriteError(QStringLiteral("Cannot create file %1: %2")
-                                  .arg(displayNativeName(path), qt_error_string(errno)));
+                                  .arg(displayNativeName(path), systemMessage(errno)));
     takeOverExtendedAttributes(fd, entryPath(folderFd, folder, name), notKept);
     return notKept;
 }

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Qt
+#include <QString>
+
+// The system's account of an error number ("No such file or directory"), in the user's
+// language and character set.
+//
+// A program with a QCoreApplication has taken the user's whole locale at its start. The command
+// line makes none, and a run that fails at nothing never needs these texts: the parts of the
+// locale they are written in (messages and character set) are taken here, on the first call,
+// which saves loading them on every short run.
+QString systemMessage(int error);
