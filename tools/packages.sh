@@ -24,9 +24,10 @@ TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ python3 qt6-base-dev fonts-dejavu-
 # What the tests of the installed tree run: the desktop entry's and the metainfo's validators,
 # the MIME and desktop databases, xdg-mime and man; the window's styles that Debian ships for
 # Qt 6 besides Qt's own (Adwaita light and dark, qt6ct's), and Qt's own translations, which the
-# window loads for Qt's dialogs and boxes.
+# window loads for Qt's dialogs and boxes; the C library's locale sources and translations, from
+# which a test makes a German locale to read the command line's system messages in.
 TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db
-    adwaita-qt6 qt6ct qt6-translations-l10n)
+    adwaita-qt6 qt6ct qt6-translations-l10n locales libc-l10n)
 # What CPack needs for the Debian package: dpkg-shlibdeps, and file to find the programs.
 TANDREL_PACKAGE_PACKAGES=(dpkg-dev file)
 # What tools/check-package.sh adds: the clones it builds from, and Debian's package checker.

@@ -7,7 +7,9 @@
 
 // Qt
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 // POSIX
 #include <unistd.h>
@@ -21,15 +23,17 @@ enum class TStandardOutput
     ReaderGone, // a pipe whose reading end is closed, as when head has read its lines
 };
 
-// Runs the built tandrel with its standard output on /dev/full, closed or a pipe nobody reads.
-TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput output)
+// Runs the built tandrel with its standard output on /dev/full, closed or a pipe nobody reads,
+// in the C locale unless told otherwise.
+TTandrelRun runWithStandardOutput(const QStringList &arguments, TStandardOutput output,
+                                  QProcessEnvironment environment = {})
 {
-    QProcess process;
-    process.setProcessEnvironment([] {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.isEmpty()) {
+        environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        return environment;
-    }());
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
     if (output == TStandardOutput::Full)
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
     else if (output == TStandardOutput::Closed)
@@ -68,6 +72,7 @@ private slots:
     void neverReplacesWhatIsNotARegularFile();
     void lostReportIsAnError_data();
     void lostReportIsAnError();
+    void systemMessagesTakeTheUserLanguage();
 };
 
 void TestSpecialFiles::refusesWhatIsNotARegularFile_data()
@@ -205,6 +210,36 @@ void TestSpecialFiles::lostReportIsAnError()
         QCOMPARE(readFile(dir.filePath(QStringLiteral("TNR_first.ess"))), patched(save, 0x40));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("TNR_second.ess"))), patched(save, 0x40));
     }
+}
+
+void TestSpecialFiles::systemMessagesTakeTheUserLanguage()
+{
+    // A German locale of the test's own, made where LOCPATH points, and the C library's German
+    // messages; the message has a letter outside ASCII, so its character set shows too.
+    if (!QFile::exists(QStringLiteral("/usr/share/locale/de/LC_MESSAGES/libc.mo")))
+        QSKIP("the C library's German messages (libc-l10n) are not installed");
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        localedef.exitCode() != 0)
+        QSKIP("no German locale could be made (the locales package is not installed)");
+
+    TSavegameFolder dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    QVERIFY(wellFormedSavegame().writeTo(path));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QStringLiteral("LOCPATH"), locales.path());
+    const TTandrelRun run =
+        runWithStandardOutput({QStringLiteral("inspect"), path}, TStandardOutput::Closed,
+                              environment);
+    QCOMPARE(run.err, QStringLiteral("tandrel: cannot write the report to standard output: "
+                                     "Ungültiger Dateideskriptor\n"));
+    QCOMPARE(run.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSpecialFiles)
