@@ -137,7 +137,8 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
 
 } // namespace
 
-int runFix(const QStringList &files, const TFixOptions &options, TReportStream &out, TReportStream &err)
+int runFix(const QStringList &files, const TFixOptions &options, TReportStream &out,
+           TReportStream &err)
 {
     int status = ExitSuccess;
     TFixSummary summary;

@@ -149,7 +149,8 @@ QString jsonReport(const TFixResult &result)
 
 } // namespace
 
-void reportFix(const TFixResult &result, TReportFormat format, TReportStream &out, TReportStream &err)
+void reportFix(const TFixResult &result, TReportFormat format, TReportStream &out,
+               TReportStream &err)
 {
     // Names and the reasons that quote them are shown escaped, so that one line stays one line.
     const QString line = reportName(result.file + QStringLiteral(": ") + plainReport(result));

@@ -25,4 +25,3 @@ private:
     int FNotLocated = 0;
     int FFailed = 0;
 };
-

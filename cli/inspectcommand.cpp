@@ -54,7 +54,8 @@ QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFro
 
 } // namespace
 
-int runInspect(const QStringList &files, TReportFormat format, TReportStream &out, TReportStream &err)
+int runInspect(const QStringList &files, TReportFormat format, TReportStream &out,
+               TReportStream &err)
 {
     int status = ExitSuccess;
     // Each savegame is read in place, only as far as the walk needs, through one buffer.

@@ -34,7 +34,6 @@ QString outputFolderProblem(const QString &path)
         return QStringLiteral("%1 is not a folder").arg(shown);
     // A copy is made and named in the folder: it must be writable and searchable.
     if (access(encodeNativeName(folder).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("cannot write in the folder %1: %2")
-            .arg(shown, systemMessage(errno));
+        return QStringLiteral("cannot write in the folder %1: %2").arg(shown, systemMessage(errno));
     return QString();
 }

@@ -7,8 +7,7 @@
 #include <unistd.h>
 
 TReportStream::TReportStream(int descriptor) : FDescriptor(descriptor)
-{
-}
+{}
 
 TReportStream &TReportStream::operator<<(const QString &text)
 {

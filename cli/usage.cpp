@@ -35,8 +35,7 @@ int showHelp(TReportStream &out, const QString &text)
 
 int showVersion(TReportStream &out)
 {
-    out << programName() << ' ' << TANDREL_VERSION << '\n'
-        << TANDREL_VERSION_NOTICE << sendNow;
+    out << programName() << ' ' << TANDREL_VERSION << '\n' << TANDREL_VERSION_NOTICE << sendNow;
     return ExitSuccess;
 }
 

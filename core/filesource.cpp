@@ -76,9 +76,7 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
     ::operator delete[](bytes, BufferAlignment);
 }
 
-TFileSource::TFileSource(qint64 pieceSize)
-    : FPieceSize(std::max(pieceSize, MarkerSize)),
-      FBuffer(static_cast<char *>(::operator new[](std::size_t(FPieceSize), BufferAlignment)))
+TFileSource::TFileSource(qint64 pieceSize) : FPieceSize(std::max(pieceSize, MarkerSize))
 {}
 
 void TFileSource::load(const QString &path)
@@ -159,7 +157,8 @@ qint64 TFileSource::findMarker(qint64 from)
             readPiece(offset, std::min(FPieceSize, size() - offset));
         else
             offset = FPieceOffset;
-        const qint64 start = ::findMarker(FBuffer.get(), FPieceLength, std::max<qint64>(skipped, 0));
+        const qint64 start =
+            ::findMarker(FBuffer.get(), FPieceLength, std::max<qint64>(skipped, 0));
         if (start >= 0) {
             keepRead(offset + start, FBuffer.get() + start, MarkerSize);
             return offset + start;
@@ -199,8 +198,8 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
     TMarkerHit earlier;
     std::exception_ptr earlierError;
     try {
-        earlier = searchRange(FFile, FBuffer.get(), FPieceSize, from, middle + MarkerSize - 1,
-                              nullptr);
+        earlier = searchRange(FFile, bufferFor(FPieceSize), FPieceSize, from,
+                              middle + MarkerSize - 1, nullptr);
     } catch (...) {
         earlierError = std::current_exception();
     }
@@ -208,7 +207,7 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
     if (laterSearch.joinable())
         laterSearch.join();
     else if (!earlierFound)
-        later = searchRange(FFile, FBuffer.get(), FPieceSize, middle, size(), nullptr);
+        later = searchRange(FFile, bufferFor(FPieceSize), FPieceSize, middle, size(), nullptr);
 
     // As the search in one pass would end: at the earlier half's match or error first.
     if (earlier.start < 0 && earlierError == nullptr && laterError != nullptr)
@@ -276,9 +275,19 @@ void TFileSource::readPieces(qint64 address, quint8 byte, const TPieceVisitor &v
 void TFileSource::readPiece(qint64 offset, qint64 length)
 {
     FPieceLength = 0;
-    FFile.readAt(offset, FBuffer.get(), length);
+    FFile.readAt(offset, bufferFor(length), length);
     FPieceOffset = offset;
     FPieceLength = length;
+}
+
+char *TFileSource::bufferFor(qint64 length)
+{
+    if (length > FBufferSize) {
+        const qint64 size = std::min(FPieceSize, (length + PageSize - 1) / PageSize * PageSize);
+        FBuffer.reset(static_cast<char *>(::operator new[](std::size_t(size), BufferAlignment)));
+        FBufferSize = size;
+    }
+    return FBuffer.get();
 }
 
 void TFileSource::keepRead(qint64 offset, const char *bytes, qint64 count)
@@ -298,9 +307,9 @@ void TFileSource::checkAgainstRead(qint64 offset, const char *bytes, qint64 coun
     for (const TReadSpan &span : FRead) {
         const qint64 from = std::max(offset, span.offset);
         const qint64 to = std::min(offset + count, span.offset + span.bytes.size());
-        if (from < to && std::memcmp(bytes + (from - offset),
-                                     span.bytes.constData() + (from - span.offset),
-                                     std::size_t(to - from)) != 0)
+        if (from < to &&
+            std::memcmp(bytes + (from - offset), span.bytes.constData() + (from - span.offset),
+                        std::size_t(to - from)) != 0)
             FFile.throwChanged();
     }
 }

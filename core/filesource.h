@@ -53,6 +53,8 @@ private:
     // against what the locator read and the file's state at the load.
     void readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit);
     void readPiece(qint64 offset, qint64 length);
+    // The buffer, grown to hold length bytes; what it held is gone when it grows.
+    char *bufferFor(qint64 length);
     // The rest of a long search from from on, in two halves searched side by side.
     qint64 findMarkerInHalves(qint64 from);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
@@ -66,13 +68,14 @@ private:
     TFileReader FFile;
     const qint64 FPieceSize;
     // Aligned to a page: the kernel copies into a buffer that does not start on a cache line at
-    // a quarter of its speed. Not filled ahead: a small savegame touches only the pages it
-    // reads into.
+    // a quarter of its speed. Grown to the longest piece read, a piece at most, so that a small
+    // savegame takes only its own pages and no mapping of a piece's size is made and unmade.
     struct TAlignedDelete
     {
         void operator()(char *bytes) const;
     };
     std::unique_ptr<char[], TAlignedDelete> FBuffer;
+    qint64 FBufferSize = 0;
     qint64 FPieceOffset = 0; // what the buffer holds
     qint64 FPieceLength = 0;
     qint64 FPosition = 0;

@@ -234,9 +234,8 @@ void TestSpecialFiles::systemMessagesTakeTheUserLanguage()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
     environment.insert(QStringLiteral("LOCPATH"), locales.path());
-    const TTandrelRun run =
-        runWithStandardOutput({QStringLiteral("inspect"), path}, TStandardOutput::Closed,
-                              environment);
+    const TTandrelRun run = runWithStandardOutput({QStringLiteral("inspect"), path},
+                                                  TStandardOutput::Closed, environment);
     QCOMPARE(run.err, QStringLiteral("tandrel: cannot write the report to standard output: "
                                      "Ungültiger Dateideskriptor\n"));
     QCOMPARE(run.exitCode, 1);
