@@ -253,17 +253,22 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
     sample = os.path.join(ROOT, "samples", "stuck.ess")
     noop = os.path.join(build, "bench", "noop")
 
-    def started(ours, anchor, runs=21):
-        """One round of runs of a few milliseconds: the two started in turns, runs times each,
-        and the median of each in milliseconds."""
+    def in_turns(ours, anchor, runs):
+        """One round of short runs, whose times scatter more than their difference: the two
+        run in turns, runs times each, and the median of each."""
         def measure_round(round_number):
-            programs = [ours, anchor] if round_number % 2 == 0 else [anchor, ours]
+            steps = [ours, anchor] if round_number % 2 == 0 else [anchor, ours]
             times = {id(ours): [], id(anchor): []}
             for _ in range(runs):
-                for program in programs:
-                    times[id(program)].append(run(program)[0] * 1000)
+                for step in steps:
+                    times[id(step)].append(step())
             return statistics.median(times[id(ours)]), statistics.median(times[id(anchor)])
         return measure_round
+
+    def milliseconds(command):
+        step = seconds(command)
+        return lambda: step() * 1000
+
     rows = [
         (Measure("inspect 1000 MB well-formed (vs cat)", "s", 2.0),
          side_by_side(seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"]))),
@@ -288,11 +293,10 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
          side_by_side(seconds([tandrel, "inspect", "--"] + paths["users"]),
                       seconds(["cat", "--"] + paths["users"]))),
         (Measure("inspect 1000 MB without the marker, one core (vs cat)", "s", 1.3),
-         side_by_side(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]),
-                              expected_code=1),
-                      seconds(one_core(["cat", paths["nomarker1000"]])))),
+         in_turns(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]), expected_code=1),
+                  seconds(one_core(["cat", paths["nomarker1000"]])), runs=5)),
         (Measure("inspect of the 377-byte sample (vs no-op linked to Qt Core)", "ms", 1.1),
-         started([tandrel, "inspect", sample], [noop])),
+         in_turns(milliseconds([tandrel, "inspect", sample]), milliseconds([noop]), runs=61)),
         (Measure("fix of %d savegames of 4-24 MB (vs cp && sync each)" % FIXED_AT_ONCE, "s",
                  1.0),
          side_by_side(seconds([tandrel, "fix", "--"] + fixed, remove_copies),
@@ -342,8 +346,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", required=True, help="the Release build with TANDREL_BENCH")
     parser.add_argument("--rounds", type=int, default=5, help="interleaved rounds (5)")
-    parser.add_argument("--paint-runs", type=int, default=15,
-                        help="first paints per program and round (15)")
+    parser.add_argument("--paint-runs", type=int, default=31,
+                        help="first paints per program and round (31)")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="tandrel-bench-")
