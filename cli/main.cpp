@@ -8,8 +8,21 @@
 // Qt
 #include <QByteArray>
 #include <QStringList>
+// C++
+#include <cstdlib>
 // POSIX
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TANDREL_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TANDREL_LEAK_CHECK 1
+#endif
+#endif
+#ifdef TANDREL_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // No QCoreApplication is made: the command line needs no event loop and no plugin, and making
 // one cost a tenth of a short run's start. Its texts give the program's name and version
@@ -30,5 +43,13 @@ int main(int argc, char *argv[])
     TReportStream out(STDOUT_FILENO);
     TReportStream err(STDERR_FILENO);
     const int status = runCommandLine(arguments, out, err);
-    return finishReport(out, err, outputWasClosed, status);
+    const int code = finishReport(out, err, outputWasClosed, status);
+
+    // The report is written and every file closed: the run ends without the libraries' static
+    // destructors, which would only touch pages it never needed (a tenth of a millisecond of a
+    // short run). Under LeakSanitizer its leak check, which runs at the end, runs first.
+#ifdef TANDREL_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(code);
 }
