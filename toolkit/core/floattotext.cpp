@@ -135,9 +135,10 @@ QString floatToText(double value, TFloatFormat format, int precision, int digits
     const QString amount = fixedText(rounded, decimals, settings, format != ffFixed);
 
     if (format == ffCurrency) {
+        const TFormatSettings currency = settings.withCurrency();
         const QString &pattern =
-            showsMinus ? settings.negativeCurrencyPattern : settings.positiveCurrencyPattern;
-        return currencyText(amount, pattern, settings.currencySymbol);
+            showsMinus ? currency.negativeCurrencyPattern : currency.positiveCurrencyPattern;
+        return currencyText(amount, pattern, currency.currencySymbol);
     }
     return showsMinus ? QLatin1Char('-') + amount : amount;
 }

@@ -26,21 +26,52 @@ QChar singleCharacter(const QString &text, QChar fallback)
     return text.size() == 1 ? text.front() : fallback;
 }
 
+void readSeparators(TFormatSettings &settings, const QLocale &locale)
+{
+    settings.decimalSeparator = singleCharacter(locale.decimalPoint(), QLatin1Char('.'));
+    settings.thousandSeparator = singleCharacter(locale.groupSeparator(), QChar());
+}
+
+void readCurrency(TFormatSettings &settings, const QLocale &locale)
+{
+    settings.currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    settings.positiveCurrencyPattern = currencyPattern(locale, 1);
+    settings.negativeCurrencyPattern = currencyPattern(locale, -1);
+    settings.currencyPending = false;
+}
+
 } // namespace
 
 TFormatSettings TFormatSettings::fromLocale(const QLocale &locale)
 {
     TFormatSettings settings;
-    settings.decimalSeparator = singleCharacter(locale.decimalPoint(), QLatin1Char('.'));
-    settings.thousandSeparator = singleCharacter(locale.groupSeparator(), QChar());
-    settings.currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol);
-    settings.positiveCurrencyPattern = currencyPattern(locale, 1);
-    settings.negativeCurrencyPattern = currencyPattern(locale, -1);
+    readSeparators(settings, locale);
+    readCurrency(settings, locale);
+    return settings;
+}
+
+TFormatSettings TFormatSettings::withCurrency() const
+{
+    if (!currencyPending)
+        return *this;
+    // The program's own settings keep what they read; a copy of them reads it again.
+    TFormatSettings &program = formatSettings();
+    if (this == &program) {
+        readCurrency(program, QLocale::system());
+        return program;
+    }
+    TFormatSettings settings = *this;
+    readCurrency(settings, QLocale::system());
     return settings;
 }
 
 TFormatSettings &formatSettings()
 {
-    static TFormatSettings settings = TFormatSettings::fromLocale(QLocale::system());
+    static TFormatSettings settings = [] {
+        TFormatSettings system;
+        readSeparators(system, QLocale::system());
+        system.currencyPending = true;
+        return system;
+    }();
     return settings;
 }

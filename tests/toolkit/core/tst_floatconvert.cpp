@@ -65,6 +65,7 @@ private slots:
     void readsText_data();
     void readsText();
     void defaultsToProgramSettings();
+    void programSettingsReadTheCurrencyForAnAmount();
     void generalTextReadsBackToSameText();
 };
 
@@ -282,6 +283,30 @@ void TestFloatConvert::defaultsToProgramSettings()
 
     QCOMPARE(written, QStringLiteral("1,5"));
     QCOMPARE(read, std::optional(2.5));
+}
+
+void TestFloatConvert::programSettingsReadTheCurrencyForAnAmount()
+{
+    // As the program starts: the separators read, the currency still to be read.
+    const TFormatSettings saved = formatSettings();
+    TFormatSettings started = saved;
+    started.currencyPending = true;
+    formatSettings() = started;
+    const TFormatSettings copy = formatSettings();
+    const QString amount = floatToText(-1234.5, ffCurrency, 12, 2);
+    const QString again = floatToText(-1234.5, ffCurrency, 12, 2);
+    const QString fromCopy = floatToText(-1234.5, ffCurrency, 12, 2, copy);
+    const bool stillPending = formatSettings().currencyPending;
+    formatSettings() = saved;
+
+    TFormatSettings eager = TFormatSettings::fromLocale(QLocale::system());
+    eager.decimalSeparator = started.decimalSeparator;
+    eager.thousandSeparator = started.thousandSeparator;
+    const QString expected = floatToText(-1234.5, ffCurrency, 12, 2, eager);
+    QCOMPARE(amount, expected);
+    QCOMPARE(again, expected);
+    QCOMPARE(fromCopy, expected);
+    QVERIFY(!stillPending);
 }
 
 void TestFloatConvert::generalTextReadsBackToSameText()
