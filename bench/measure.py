@@ -213,15 +213,17 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
 
     copy_each = 'for f; do o="${f%/*}/TNR_${f##*/}"; cp "$f" "$o" && sync "$o" || exit 1; done'
 
-    def side_by_side(ours, anchor):
-        """One round: each of the two once, which goes first alternating between rounds, so
-        that neither always gets the other's leftovers."""
+    def side_by_side(ours, anchor, runs=1):
+        """One round: the two in turns, runs times each, which goes first alternating between
+        rounds, so that neither always gets the other's leftovers; the median of each. Runs
+        whose times scatter more than their difference are repeated within the round."""
         def measure_round(round_number):
-            if round_number % 2 == 0:
-                mine = ours()
-                return mine, anchor()
-            theirs = anchor()
-            return ours(), theirs
+            steps = [ours, anchor] if round_number % 2 == 0 else [anchor, ours]
+            times = {id(ours): [], id(anchor): []}
+            for _ in range(runs):
+                for step in steps:
+                    times[id(step)].append(step())
+            return statistics.median(times[id(ours)]), statistics.median(times[id(anchor)])
         return measure_round
 
     xdg = os.path.join(folder, "xdg")
@@ -238,32 +240,13 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
         if platform == "xcb":
             env["DISPLAY"] = display
 
-        def measure_round(round_number):
-            programs = [window, reference]
-            if round_number % 2 == 1:
-                programs.reverse()
-            times = {window: [], reference: []}
-            for _ in range(paint_runs):
-                for program in programs:
-                    times[program].append(run([program], env=env, timeout=30)[0])
-            return statistics.median(times[window]), statistics.median(times[reference])
-        return measure_round
+        def first_paint(program):
+            return lambda: run([program], env=env, timeout=30)[0]
+        return side_by_side(first_paint(window), first_paint(reference), runs=paint_runs)
 
     cat = lambda path: seconds(["cat", path])
     sample = os.path.join(ROOT, "samples", "stuck.ess")
     noop = os.path.join(build, "bench", "noop")
-
-    def in_turns(ours, anchor, runs):
-        """One round of short runs, whose times scatter more than their difference: the two
-        run in turns, runs times each, and the median of each."""
-        def measure_round(round_number):
-            steps = [ours, anchor] if round_number % 2 == 0 else [anchor, ours]
-            times = {id(ours): [], id(anchor): []}
-            for _ in range(runs):
-                for step in steps:
-                    times[id(step)].append(step())
-            return statistics.median(times[id(ours)]), statistics.median(times[id(anchor)])
-        return measure_round
 
     def milliseconds(command):
         step = seconds(command)
@@ -287,16 +270,18 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
          painted("offscreen")),
         (Measure("window's first paint, Xvfb (vs reference)", "s", 1.15), painted("xcb")),
         (Measure("inspect of 2000 small savegames (vs one cat)", "s", 1.0),
-         in_turns(seconds([tandrel, "inspect", "--"] + paths["many"]),
-                  seconds(["cat", "--"] + paths["many"]), runs=3)),
+         side_by_side(seconds([tandrel, "inspect", "--"] + paths["many"]),
+                      seconds(["cat", "--"] + paths["many"]), runs=3)),
         (Measure("inspect of %d savegames of 4-24 MB (vs cat)" % USERS_FOLDER, "s", 0.1),
-         in_turns(seconds([tandrel, "inspect", "--"] + paths["users"]),
-                  seconds(["cat", "--"] + paths["users"]), runs=3)),
+         side_by_side(seconds([tandrel, "inspect", "--"] + paths["users"]),
+                      seconds(["cat", "--"] + paths["users"]), runs=3)),
         (Measure("inspect 1000 MB without the marker, one core (vs cat)", "s", 1.3),
-         in_turns(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]), expected_code=1),
-                  seconds(one_core(["cat", paths["nomarker1000"]])), runs=5)),
+         side_by_side(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]),
+                              expected_code=1),
+                      seconds(one_core(["cat", paths["nomarker1000"]])), runs=5)),
         (Measure("inspect of the 377-byte sample (vs no-op linked to Qt Core)", "ms", 1.1),
-         in_turns(milliseconds([tandrel, "inspect", sample]), milliseconds([noop]), runs=61)),
+         side_by_side(milliseconds([tandrel, "inspect", sample]), milliseconds([noop]),
+                      runs=61)),
         (Measure("fix of %d savegames of 4-24 MB (vs cp && sync each)" % FIXED_AT_ONCE, "s",
                  1.0),
          side_by_side(seconds([tandrel, "fix", "--"] + fixed, remove_copies),
