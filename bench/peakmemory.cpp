@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
         _exit(127);
     }
     int status = 0;
-    struct rusage usage{};
+    rusage usage = {};
     if (child < 0 || wait4(child, &status, 0, &usage) != child)
         return 2;
     std::printf("%ld\n", usage.ru_maxrss);

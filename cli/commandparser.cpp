@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/commandparser.h"
 
-#include "toolkit/core/pathstatus.h"
 #include "cli/usage.h"
+#include "toolkit/core/pathstatus.h"
 
 // Qt
 // C++

@@ -2,10 +2,10 @@
 #include "cli/fixarguments.h"
 
 #include "cli/reportstream.h"
-#include "toolkit/core/pathstatus.h"
 #include "cli/usage.h"
 #include "core/displays.h"
 #include "toolkit/core/hexconvert.h"
+#include "toolkit/core/pathstatus.h"
 
 // Qt
 #include <QDir>

@@ -8,7 +8,6 @@
 #include "cli/fixsummary.h"
 #include "cli/outputfolder.h"
 #include "cli/reportstream.h"
-#include "toolkit/core/pathstatus.h"
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
@@ -16,6 +15,7 @@
 #include "core/filesource.h"
 #include "core/outputpath.h"
 #include "toolkit/core/pathsplit.h"
+#include "toolkit/core/pathstatus.h"
 #include "toolkit/core/takenoutput.h"
 
 // Qt

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/outputfolder.h"
 
-#include "toolkit/core/pathstatus.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
+#include "toolkit/core/pathstatus.h"
 #include "toolkit/core/systemmessage.h"
 
 // Qt

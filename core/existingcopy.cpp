@@ -5,8 +5,8 @@
 #include "toolkit/core/errors.h"
 #include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/memorystream.h"
-#include "toolkit/core/pathstatus.h"
 #include "toolkit/core/nativename.h"
+#include "toolkit/core/pathstatus.h"
 
 // Qt
 #include <QByteArray>

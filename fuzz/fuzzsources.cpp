@@ -2,7 +2,8 @@
 // Arbitrary bytes as a savegame file, located and patched once through the window's image and
 // once through the command line's file reader, whose pieces are made small enough that their
 // boundaries fall anywhere in the input. Aborts on any difference between the two: the error
-// raised, the outcomes, the status, the boxes, the displays, FixMe, the copy's bytes and what the patch shows.
+// raised, the outcomes, the status, the boxes, the displays, FixMe, the copy's bytes and what the
+// patch shows.
 
 #include "core/bytepatcher.h"
 #include "core/filesource.h"
@@ -59,8 +60,8 @@ TRun runThrough(TSavegameSource *source, const QString &savePath, const QString 
     TRun run;
     TFuzzFrontEnd frontEnd({.openPath = savePath, .savePath = copyPath, .presetText = preset});
     try {
-        run.loadOutcome = int(source ? locateSavegameByte(frontEnd, *source)
-                                     : locateSavegameByte(frontEnd));
+        run.loadOutcome =
+            int(source ? locateSavegameByte(frontEnd, *source) : locateSavegameByte(frontEnd));
     } catch (const TError &error) {
         run.locateError = error.message();
     }

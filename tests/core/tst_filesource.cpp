@@ -210,7 +210,8 @@ void TestFileSource::changedSavegameIsNotCopied()
     const TSavegameBuilder save = wellFormedSavegame();
     load(save);
     const QByteArray name = QFile::encodeName(FOpenPath);
-    struct stat before{};
+    struct stat before
+    {};
     QCOMPARE(stat(name.constData(), &before), 0);
     QByteArray other = save.bytes();
     if (change == "rewrite") {
@@ -245,8 +246,7 @@ void TestFileSource::changedSavegameIsNotCopied()
     patchSavegame(FFrontEnd, FSource);
 
     QCOMPARE(FFrontEnd.status(), "Write failed");
-    QCOMPARE(FFrontEnd.writeError(),
-             FOpenPath + " changed while it was read");
+    QCOMPARE(FFrontEnd.writeError(), FOpenPath + " changed while it was read");
     QVERIFY(!QFileInfo::exists(FSavePath));
     const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});
@@ -291,7 +291,8 @@ void TestFileSource::changeSinceTheLoadIsSeen()
     } else if (change == "truncate") {
         QVERIFY(file.resize(save.bytes().size() - 1));
     } else if (change == "touch") {
-        struct stat status{};
+        struct stat status
+        {};
         QCOMPARE(stat(name.constData(), &status), 0);
         status.st_mtim.tv_sec += 1;
         const struct timespec times[2] = {status.st_atim, status.st_mtim};

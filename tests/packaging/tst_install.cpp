@@ -162,7 +162,8 @@ void TestInstall::programsRunFromThePrefix()
     const TRun version =
         run(installed(QStringLiteral("bin/") + program), {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, program + QStringLiteral(" " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE));
+    QCOMPARE(version.out,
+             program + QStringLiteral(" " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE));
     QVERIFY(version.out.contains(QLatin1String("Copyright (c) 2026 The Tandrel developers\n")));
 }
 
@@ -316,7 +317,8 @@ void TestInstall::metainfoValidatesInTheTree()
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(releases, QStringList{QStringLiteral(TANDREL_VERSION)});
     QCOMPARE(texts.value(QStringLiteral("project_license")), QStringLiteral("MIT"));
-    QCOMPARE(texts.value(QStringLiteral("developer_name")), QStringLiteral("The Tandrel developers"));
+    QCOMPARE(texts.value(QStringLiteral("developer_name")),
+             QStringLiteral("The Tandrel developers"));
     // The packager's address, or none at all.
     const QString address = packager.section(u'<', 1).chopped(packager.isEmpty() ? 0 : 1);
     QCOMPARE(texts.value(QStringLiteral("update_contact")), address);
@@ -336,8 +338,7 @@ void TestInstall::metainfoNamesOnlyTheGivenAddresses()
         if (reader.name() == QLatin1String("url")) {
             const QString type = reader.attributes().value(QStringLiteral("type")).toString();
             addresses << type + u' ' + reader.readElementText();
-        }
-        else if (reader.name() == QLatin1String("image"))
+        } else if (reader.name() == QLatin1String("image"))
             addresses << QStringLiteral("screenshot ") + reader.readElementText();
         else if (reader.name() == QLatin1String("caption"))
             captions << reader.readElementText();
@@ -400,7 +401,8 @@ void TestInstall::copyrightIsTheLicenceInDebiansFormat()
 
     // The licence's text is LICENSE's, one space in, an empty line written as " .".
     const QString licence = QString::fromUtf8(readAll(QStringLiteral(TANDREL_LICENSE_FILE)));
-    QVERIFY(licence.startsWith(QLatin1String("MIT License\n\nCopyright (c) 2026 The Tandrel developers\n")));
+    QVERIFY(licence.startsWith(
+        QLatin1String("MIT License\n\nCopyright (c) 2026 The Tandrel developers\n")));
     QString expected = licence.section(QStringLiteral("developers\n\n"), 1).trimmed();
     expected.replace(QStringLiteral("\n\n"), QStringLiteral("\n.\n"));
     expected.replace(u'\n', QStringLiteral("\n "));
@@ -416,7 +418,8 @@ void TestInstall::changelogHasTheMetainfosReleaseNotes()
             {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/tandrel/changelog.gz"))});
     QCOMPARE(unpacked.exitCode, 0);
     const QStringList lines = unpacked.out.split(u'\n');
-    QCOMPARE(lines.first(), QStringLiteral("tandrel (" TANDREL_VERSION ") unstable; urgency=medium"));
+    QCOMPARE(lines.first(),
+             QStringLiteral("tandrel (" TANDREL_VERSION ") unstable; urgency=medium"));
     // Debian's changelog lines, the signature's aside, fit 80 columns.
     QString body;
     QString signature;
@@ -429,13 +432,13 @@ void TestInstall::changelogHasTheMetainfosReleaseNotes()
         if (line.startsWith(QLatin1String("  ")))
             body += line + u'\n';
     }
-    QVERIFY2(QRegularExpression(
-                 QStringLiteral("^ -- %1  (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d "
-                                "[A-Z][a-z][a-z] \\d{4} \\d\\d:\\d\\d:\\d\\d [+-]\\d{4}$")
-                     .arg(QRegularExpression::escape(packager)))
-                 .match(signature)
-                 .hasMatch(),
-             qPrintable(signature));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^ -- %1  (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d "
+                                          "[A-Z][a-z][a-z] \\d{4} \\d\\d:\\d\\d:\\d\\d [+-]\\d{4}$")
+                               .arg(QRegularExpression::escape(packager)))
+            .match(signature)
+            .hasMatch(),
+        qPrintable(signature));
 
     // The same notes as the metainfo's release, word for word: both are made from CHANGELOG.md.
     QFile file(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)));
@@ -486,9 +489,9 @@ void TestInstall::completionLoadsFromItsFolder()
     // bash-completion finds a command's completion by the command's name in this folder.
     const QString path = installed(QStringLiteral("share/bash-completion/completions/tandrel"));
     QVERIFY(QFile::exists(path));
-    const TRun bash = run(QStringLiteral("bash"),
-                          {QStringLiteral("--norc"), QStringLiteral("-c"),
-                           QStringLiteral("source \"$0\" && complete -p tandrel"), path});
+    const TRun bash =
+        run(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"),
+                                     QStringLiteral("source \"$0\" && complete -p tandrel"), path});
     QCOMPARE(bash.err, QString());
     QCOMPARE(bash.exitCode, 0);
     QVERIFY2(bash.out.contains(QStringLiteral(" tandrel")), qPrintable(bash.out));

@@ -31,9 +31,9 @@ constexpr int MaxLinkDepth = 40;
 
 [[noreturn]] void fail(const char *what, const QString &path, int error)
 {
-    throw TFileWriteError(QStringLiteral("%1 %2: %3")
-                              .arg(QLatin1String(what), displayNativeName(path),
-                                   systemMessage(error)));
+    throw TFileWriteError(
+        QStringLiteral("%1 %2: %3")
+            .arg(QLatin1String(what), displayNativeName(path), systemMessage(error)));
 }
 
 // The test's say on a call about to be made: 0 lets it run, an errno fails it unmade.
@@ -46,8 +46,7 @@ int injected(TSaveCall call)
 }
 
 // Makes the call unless the test fails it; -1 with errno set on failure, as the call does.
-template <typename Call>
-int made(TSaveCall call, Call &&makeIt)
+template <typename Call> int made(TSaveCall call, Call &&makeIt)
 {
     if (const int error = injected(call)) {
         errno = error;
@@ -69,7 +68,9 @@ void openTarget(TTarget &target, const QByteArray &encoded, const QString &path)
 {
     const qsizetype slash = encoded.lastIndexOf('/');
     target.name = encoded.mid(slash + 1);
-    target.folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : encoded.left(slash);
+    target.folder = slash < 0    ? QByteArray(".")
+                    : slash == 0 ? QByteArray("/")
+                                 : encoded.left(slash);
     if (target.name.isEmpty() || target.name == "." || target.name == "..")
         fail("Cannot create file", path, EISDIR);
 
@@ -90,7 +91,8 @@ void openTarget(TTarget &target, const QByteArray &encoded, const QString &path)
 // What stands at the target's name, not following a symbolic link; nothing when it is free.
 std::optional<struct stat> entryAt(const TTarget &target, const QString &path)
 {
-    struct stat status{};
+    struct stat status
+    {};
     if (fstatat(target.folderFd.fd(), target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return status;
     if (errno != ENOENT)
@@ -103,7 +105,8 @@ std::optional<struct stat> entryAt(const TTarget &target, const QString &path)
 // Another user's link there may lead anywhere the caller may write.
 bool mayFollow(const TTarget &target, const struct stat &link)
 {
-    struct stat folder{};
+    struct stat folder
+    {};
     if (fstat(target.folderFd.fd(), &folder) != 0)
         return false;
     const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
@@ -158,7 +161,8 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
     if (options.mode == TReplaceMode::ReplaceLoadedFile) {
         // The entry that is replaced, and what the path leads to now, links followed by the
         // system: a link at the path pointed elsewhere since must not be missed either.
-        struct stat now{};
+        struct stat now
+        {};
         if (!existing || !isLoadedFile(*existing, options) ||
             stat(encodeNativeName(path).constData(), &now) != 0 || !isLoadedFile(now, options))
             throw TFileChangedError(
@@ -447,8 +451,7 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
     // else there while the copy was written.
     checkReplaceable(target, entryAt(target, path), options, path);
     if (made(TSaveCall::Rename, [&] {
-            return renameat(folder, temporary.name().constData(), folder,
-                            target.name.constData());
+            return renameat(folder, temporary.name().constData(), folder, target.name.constData());
         }) != 0)
         fail("Cannot write file", path, errno);
     temporary.release();
@@ -484,8 +487,7 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
     TSaveReport report;
     if (existing)
         report.notKept = takeOverAttributes(temporary.fd(), target.folderFd.fd(), target.folder,
-                                            target.name,
-                                            *existing, path);
+                                            target.name, *existing, path);
     TCopyWriter writer(temporary.fd(), path);
     produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
     if (made(TSaveCall::Flush, [&] { return fdatasync(temporary.fd()); }) != 0)

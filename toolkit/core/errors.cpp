@@ -5,7 +5,8 @@
 #include <new>
 #include <utility>
 
-TError::TError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+TError::TError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8())
+{}
 
 const char *TError::what() const noexcept
 {
@@ -16,7 +17,8 @@ TFileOpenError::TFileOpenError(QString message, QString reason)
     : TError(std::move(message)), FReason(std::move(reason))
 {}
 
-TInvalidOpError::TInvalidOpError() : TError(QStringLiteral("Invalid floating point operation")) {}
+TInvalidOpError::TInvalidOpError() : TError(QStringLiteral("Invalid floating point operation"))
+{}
 
 QString errorText(const std::exception &error)
 {

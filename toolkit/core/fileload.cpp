@@ -19,8 +19,8 @@
 // POSIX
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <sys/statfs.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -58,14 +58,15 @@ void checkRegular(const QString &path, const struct stat &status)
 
 [[noreturn]] void throwOutOfMemory(const QString &path, qint64 size)
 {
-    throw TOutOfMemoryError(
-        QStringLiteral("not enough memory to load %1 (%2 bytes)").arg(displayNativeName(path)).arg(size));
+    throw TOutOfMemoryError(QStringLiteral("not enough memory to load %1 (%2 bytes)")
+                                .arg(displayNativeName(path))
+                                .arg(size));
 }
 
 [[noreturn]] void throwReadError(const QString &path, int error)
 {
-    throw TFileReadError(
-        QStringLiteral("Cannot read file %1: %2").arg(displayNativeName(path), systemMessage(error)));
+    throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
+                             .arg(displayNativeName(path), systemMessage(error)));
 }
 
 // Reads up to count bytes at offset; 0 at the end of the file, -errno on failure.
@@ -110,11 +111,10 @@ void readStretch(int fd, char *image, TStretch &stretch)
 qint64 readExpected(int fd, char *image, qint64 size, const QString &path)
 {
     // Asked only for a large file: the count of processors is read from a file each time.
-    const qint64 threads =
-        size < 2 * MinStretch
-            ? 1
-            : std::clamp<qint64>(std::thread::hardware_concurrency(), 1,
-                                 std::min(MaxReadThreads, size / MinStretch));
+    const qint64 threads = size < 2 * MinStretch
+                               ? 1
+                               : std::clamp<qint64>(std::thread::hardware_concurrency(), 1,
+                                                    std::min(MaxReadThreads, size / MinStretch));
     const qint64 length = (size / threads + StretchAlign - 1) / StretchAlign * StretchAlign;
     std::vector<TStretch> stretches;
     for (qint64 offset = 0; offset < size; offset += length)
@@ -201,7 +201,8 @@ bool reportsTrueSize(int fd, const struct stat &status)
 {
     if (status.st_size == 0)
         return false;
-    struct statfs system{};
+    struct statfs system
+    {};
     if (fstatfs(fd, &system) != 0)
         return true;
     switch (system.f_type) {
@@ -229,7 +230,8 @@ void checkUnchanged(int fd, const struct stat &opened, const TImageBuffer &image
 {
     if (reportsTrueSize(fd, opened) && image.size() != opened.st_size)
         throwChanged(path);
-    struct stat after{};
+    struct stat after
+    {};
     if (fstat(fd, &after) != 0)
         throwReadError(path, errno);
     if (after.st_size != opened.st_size || !sameTime(after.st_mtim, opened.st_mtim))

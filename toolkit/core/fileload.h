@@ -44,7 +44,8 @@ public:
 
 private:
     TFileDescriptor FFile;
-    struct stat FStatus{};
+    struct stat FStatus
+    {};
 };
 
 // For tests only; production code never sets it.

@@ -53,7 +53,8 @@ void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
 
 void TFileReader::checkUnchanged() const
 {
-    struct stat now{};
+    struct stat now
+    {};
     if (fstat(FFile->fd(), &now) != 0 || !sameFile(now, FFile->status()))
         throwChanged();
     if (stat(encodeNativeName(FPath).constData(), &now) != 0 || !sameFile(now, FFile->status()))

@@ -26,8 +26,8 @@ std::uintptr_t roundUp(std::uintptr_t value, std::uintptr_t step)
 char *mapAligned(std::size_t length)
 {
     const std::size_t reserved = length + HugePageSize;
-    void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
+    void *mapped =
+        mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto first = reinterpret_cast<std::uintptr_t>(mapped);
@@ -112,7 +112,8 @@ bool TImageBuffer::allocate(qint64 capacity)
 {
     Q_ASSERT(!FData);
     if (std::size_t(capacity) >= HugePageSize) {
-        const std::size_t length = roundUp(std::size_t(capacity), std::size_t(sysconf(_SC_PAGESIZE)));
+        const std::size_t length =
+            roundUp(std::size_t(capacity), std::size_t(sysconf(_SC_PAGESIZE)));
         FData = mapAligned(length);
         FMappedLength = FData ? length : 0;
     } else {

@@ -46,11 +46,13 @@ TRemoveOnSignal::TRemoveOnSignal(int folderFd, const QByteArray &name)
     std::memcpy(gName, name.constData(), std::size_t(name.size()) + 1);
     gFolderFd = folderFd;
     for (std::size_t i = 0; i < Signals.size(); ++i) {
-        struct sigaction previous{};
+        struct sigaction previous
+        {};
         if (gInstalled[i] || sigaction(Signals[i], nullptr, &previous) != 0 ||
             previous.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action{};
+        struct sigaction action
+        {};
         action.sa_handler = removeAndPassOn;
         sigemptyset(&action.sa_mask);
         for (const int other : Signals)

@@ -24,8 +24,7 @@ QByteArray entryPath(int folderFd, const QByteArray &folder, const QByteArray &n
 }
 
 // Calls read with a buffer until it is large enough; empty on failure, with errno set.
-template <typename Read>
-QByteArray readSized(Read &&read, bool &ok)
+template <typename Read> QByteArray readSized(Read &&read, bool &ok)
 {
     ok = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -47,7 +46,8 @@ QByteArray readSized(Read &&read, bool &ok)
 
 void takeOverOwner(int fd, const struct stat &existing, QStringList &notKept)
 {
-    struct stat own{};
+    struct stat own
+    {};
     if (fstat(fd, &own) != 0)
         return;
     if ((own.st_uid == existing.st_uid && own.st_gid == existing.st_gid) ||
@@ -63,8 +63,7 @@ void takeOverExtendedAttributes(int fd, const QByteArray &from, QStringList &not
 {
     bool ok = false;
     const QByteArray names = readSized(
-        [&](char *into, std::size_t size) { return llistxattr(from.constData(), into, size); },
-        ok);
+        [&](char *into, std::size_t size) { return llistxattr(from.constData(), into, size); }, ok);
     // A file system without extended attributes has none to keep.
     if (!ok)
         return;
@@ -76,8 +75,8 @@ void takeOverExtendedAttributes(int fd, const QByteArray &from, QStringList &not
                 return lgetxattr(from.constData(), name.constData(), into, size);
             },
             ok);
-        if (!ok || fsetxattr(fd, name.constData(), value.constData(), std::size_t(value.size()),
-                             0) != 0)
+        if (!ok ||
+            fsetxattr(fd, name.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
             notKept << decodeNativeName(name);
     }
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/filedialog.h"
 
-#include "toolkit/widgets/filefilter.h"
 #include "toolkit/widgets/checkedfiledialog.h"
+#include "toolkit/widgets/filefilter.h"
 #include "toolkit/widgets/messagebox.h"
 
 // Qt

@@ -33,7 +33,8 @@ QByteArray native(const QString &path)
 
 struct stat statusOf(const QString &path)
 {
-    struct stat status{};
+    struct stat status
+    {};
     lstat(native(path).constData(), &status);
     return status;
 }
@@ -515,7 +516,7 @@ void TestAtomicSave::failedCallLeavesThePathAsItWas_data()
         const char *name;
         TSaveCall call;
         int error;
-        bool newName;    // the call is made for a new name
+        bool newName;   // the call is made for a new name
         bool overAFile; // and for a file replaced
     };
     const Row rows[] = {
@@ -557,9 +558,9 @@ void TestAtomicSave::failedCallLeavesThePathAsItWas()
             return made == call ? error : 0;
         };
 
-        const QString raised = saveAs(imageOf(Savegame), path,
-                                      existing ? TReplaceMode::ReplaceExisting
-                                               : TReplaceMode::KeepExisting);
+        const QString raised =
+            saveAs(imageOf(Savegame), path,
+                   existing ? TReplaceMode::ReplaceExisting : TReplaceMode::KeepExisting);
         if (!raised.isEmpty()) {
             ++failures;
             QVERIFY2(raised.endsWith(qt_error_string(error)), qPrintable(raised));
@@ -579,21 +580,17 @@ void TestAtomicSave::callsComeInTheDurableOrder_data()
     QTest::addColumn<std::vector<TSaveCall>>("calls");
 
     QTest::newRow("unnamed copy, new name")
-        << false << false
-        << std::vector{C::OpenUnnamed, C::Write, C::Flush, C::Close, C::LinkUnnamed,
-                       C::FlushFolder};
+        << false << false << std::vector{C::OpenUnnamed, C::Write,       C::Flush,
+                                         C::Close,       C::LinkUnnamed, C::FlushFolder};
     QTest::newRow("unnamed copy over a file")
-        << false << true
-        << std::vector{C::OpenUnnamed, C::Write,  C::Flush,      C::Close,
-                       C::LinkUnnamed, C::Rename, C::FlushFolder};
+        << false << true << std::vector{C::OpenUnnamed, C::Write,  C::Flush,      C::Close,
+                                        C::LinkUnnamed, C::Rename, C::FlushFolder};
     QTest::newRow("named copy, new name")
-        << true << false
-        << std::vector{C::OpenUnnamed, C::OpenNamed,       C::Write,      C::Flush,
-                       C::Close,       C::RenameNoReplace, C::FlushFolder};
+        << true << false << std::vector{C::OpenUnnamed, C::OpenNamed,       C::Write,      C::Flush,
+                                        C::Close,       C::RenameNoReplace, C::FlushFolder};
     QTest::newRow("named copy over a file")
-        << true << true
-        << std::vector{C::OpenUnnamed, C::OpenNamed, C::Write,      C::Flush,
-                       C::Close,       C::Rename,    C::FlushFolder};
+        << true << true << std::vector{C::OpenUnnamed, C::OpenNamed, C::Write,      C::Flush,
+                                       C::Close,       C::Rename,    C::FlushFolder};
 }
 
 void TestAtomicSave::callsComeInTheDurableOrder()
@@ -695,9 +692,9 @@ void TestAtomicSave::signalRemovesTheNamedTemporary()
             // As a program starts: the test framework's own handler gone.
             [&] { return std::signal(signal, ignored ? SIG_IGN : SIG_DFL) != SIG_ERR; },
             [&] {
-                const QString error = saveAs(imageOf(Savegame), path,
-                                             existing ? TReplaceMode::ReplaceExisting
-                                                      : TReplaceMode::KeepExisting);
+                const QString error =
+                    saveAs(imageOf(Savegame), path,
+                           existing ? TReplaceMode::ReplaceExisting : TReplaceMode::KeepExisting);
                 return error.isEmpty() ? 0 : 1;
             });
         // Ended by the signal unless it was ignored; then the save went on.

@@ -207,7 +207,8 @@ void TestFileLoad::systemFileHoldsWhatItDelivers()
     if (!file.open(QIODevice::ReadOnly))
         QSKIP("this system file is not there");
     const QByteArray delivered = file.readAll();
-    struct stat status{};
+    struct stat status
+    {};
     QCOMPARE(stat(native(path).constData(), &status), 0);
     QVERIFY2(status.st_size != delivered.size(), "the file reports its true size");
 
@@ -226,7 +227,7 @@ void TestFileLoad::systemFileHoldsWhatItDelivers()
 void TestFileLoad::sizeLimitHoldsAtItsEdges_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<qint64>("grown"); // while it is read
+    QTest::addColumn<qint64>("grown");  // while it is read
     QTest::addColumn<QString>("error"); // %1: the path; empty: it loads
 
     const qint64 limit = 3 * MiB;

@@ -39,8 +39,8 @@ QByteArray numberedBytes(int size)
 
 QStringList entriesIn(const QTemporaryDir &dir)
 {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // What a test makes at the output path before the save.
@@ -291,14 +291,14 @@ void TestMemoryStream::saveFollowsTheReplaceMode_data()
     QTest::newRow("link to a regular file, replaced: the file it names")
         << TExisting::LinkToRegularFile << replace << "";
     QTest::newRow("named pipe, kept") << TExisting::NamedPipe << keep << exists;
-    QTest::newRow("named pipe, replaced") << TExisting::NamedPipe << replace
-                                          << refused.arg("%1", "a named pipe");
-    QTest::newRow("device, replaced") << TExisting::Device << replace
-                                      << refused.arg("%1", "a device");
-    QTest::newRow("socket, replaced") << TExisting::Socket << replace
-                                      << refused.arg("%1", "a socket");
-    QTest::newRow("folder, replaced") << TExisting::Folder << replace
-                                      << refused.arg("%1", "a folder");
+    QTest::newRow("named pipe, replaced")
+        << TExisting::NamedPipe << replace << refused.arg("%1", "a named pipe");
+    QTest::newRow("device, replaced")
+        << TExisting::Device << replace << refused.arg("%1", "a device");
+    QTest::newRow("socket, replaced")
+        << TExisting::Socket << replace << refused.arg("%1", "a socket");
+    QTest::newRow("folder, replaced")
+        << TExisting::Folder << replace << refused.arg("%1", "a folder");
 }
 
 void TestMemoryStream::saveFollowsTheReplaceMode()
@@ -357,7 +357,8 @@ void TestMemoryStream::replacedFileKeepsItsPermissions()
         stream.Write("TES4", 4);
         stream.SaveToFile(earlier, TReplaceMode::ReplaceExisting);
         stream.SaveToFile(fresh, TReplaceMode::KeepExisting);
-        struct stat status{};
+        struct stat status
+        {};
         QCOMPARE(stat(QFile::encodeName(earlier).constData(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(0640));
         QCOMPARE(stat(QFile::encodeName(fresh).constData(), &status), 0);
@@ -408,7 +409,7 @@ void TestMemoryStream::nameTakenDuringTheSave()
         if (written) {
             QCOMPARE(readFile(path), QByteArray("TES4SAVEGAME"));
         } else {
-            QCOMPARE(entryKind(path), appearing == TExisting::RegularFile ? "regular file"
+            QCOMPARE(entryKind(path), appearing == TExisting::RegularFile    ? "regular file"
                                       : appearing == TExisting::DanglingLink ? "symbolic link"
                                                                              : "named pipe");
             if (appearing == TExisting::RegularFile)

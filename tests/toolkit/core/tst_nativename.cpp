@@ -24,30 +24,31 @@ void TestNativeName::decodeKeepsEveryByte_data()
     QTest::addColumn<QString>("shown");
 
     const QString e = QStringLiteral("\u00e9");
-    QTest::newRow("ASCII") << QByteArray("save 3.ess") << "save 3.ess" << "save 3.ess";
-    QTest::newRow("valid two-byte letter") << QByteArray("\xc3\xa9.ess") << e + ".ess"
-                                           << e + ".ess";
+    QTest::newRow("ASCII") << QByteArray("save 3.ess") << "save 3.ess"
+                           << "save 3.ess";
+    QTest::newRow("valid two-byte letter")
+        << QByteArray("\xc3\xa9.ess") << e + ".ess" << e + ".ess";
     QTest::newRow("four bytes: a pair of surrogates")
         << QByteArray("\xf0\x9f\x98\x80") << QString::fromUcs4(U"\U0001F600")
         << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("lone byte FF") << QByteArray("\xff.ess") << QString(QChar(0xDCFF)) + ".ess"
                                   << "\\xFF.ess";
-    QTest::newRow("Latin-1 letter") << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9))
-                                    << "caf\\xE9";
+    QTest::newRow("Latin-1 letter")
+        << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9)) << "caf\\xE9";
     QTest::newRow("sequence cut short at the end")
         << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82) << "a\\xE2\\x82";
-    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf")
-                                    << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xC0\\xAF";
+    QTest::newRow("overlong slash")
+        << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xC0\\xAF";
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xb3\xbf") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCBF)
         << "\\xED\\xB3\\xBF";
-    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
-                                   << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) +
-                                          QChar(0xDC80)
-                                   << "\\xF4\\x90\\x80\\x80";
-    QTest::newRow("U+FFFD itself is text") << QByteArray("\xef\xbf\xbd")
-                                           << QString(QChar::ReplacementCharacter)
-                                           << QString(QChar::ReplacementCharacter);
+    QTest::newRow("past U+10FFFF")
+        << QByteArray("\xf4\x90\x80\x80")
+        << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80)
+        << "\\xF4\\x90\\x80\\x80";
+    QTest::newRow("U+FFFD itself is text")
+        << QByteArray("\xef\xbf\xbd") << QString(QChar::ReplacementCharacter)
+        << QString(QChar::ReplacementCharacter);
 }
 
 void TestNativeName::decodeKeepsEveryByte()
