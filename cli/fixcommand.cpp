@@ -16,7 +16,6 @@
 #include "core/outputpath.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/pathstatus.h"
-#include "toolkit/core/takenoutput.h"
 
 // Qt
 // C++

@@ -244,7 +244,7 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
     const TLoadedFile loaded = FFile.loadedFile();
     TSaveOptions options;
     options.mode = mode;
-    options.newFileMode = loaded.mode & 0777;
+    options.newFileMode = loaded.permissions;
     options.loadedFile = loaded.identity;
     return saveFileAtomically(path, copy, options);
 }

@@ -17,7 +17,7 @@ struct TSaveOptions
     TReplaceMode mode = TReplaceMode::ReplaceExisting;
     // The permission bits of a new file, less the umask: a copy takes its savegame's bits, so
     // that it is no wider to read than the savegame was.
-    mode_t newFileMode = 0666;
+    quint32 newFileMode = 0666;
     // With ReplaceLoadedFile, the one file that may be replaced.
     std::optional<TFileIdentity> loadedFile;
 };
