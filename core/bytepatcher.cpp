@@ -22,8 +22,8 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData, quint8
         throw TError(QStringLiteral("The address %1 lies outside the savegame (%2 bytes)")
                          .arg(QString::number(address, 16).toUpper())
                          .arg(saveData.size()));
-    frontEnd.saved(
-        saveData.saveWithByte(address, byte, frontEnd.savePath(), frontEnd.replaceMode()));
+    frontEnd.saved(saveData.saveWithByte({.address = address, .byte = byte}, frontEnd.savePath(),
+                                         frontEnd.replaceMode()));
 }
 
 } // namespace
