@@ -15,7 +15,7 @@ class TSavegameSource;
 // cannot be opened or read, or one too large for the image) and the float display's error for
 // a NaN are not caught here.
 //
-// The savegame is read from source, which then holds it for the patch.
-TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &source);
+// The savegame is read from saveData, which then holds it for the patch.
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData);
 // The same, with the savegame loaded whole into image, as the window holds it.
 TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TMemoryStream &image);
