@@ -33,6 +33,22 @@ mode_t modeOf(const QString &path)
     return status.st_mode & 07777;
 }
 
+// The stuck savegame with filler before its marker, so that its byte lies at address.
+TSavegameBuilder stuckWithByteAt(qint64 address)
+{
+    const TSavegameBuilder plain = wellFormedSavegame();
+    TSavegameBuilder save;
+    save.signature()
+        .filler(int(20 + address - plain.address()))
+        .nameCount(1)
+        .name(TSavegameBuilder::Marker)
+        .fortyBytes()
+        .entries(2)
+        .block(QByteArray("\x11\x22\x00\x00\x00\x49", 6))
+        .filler(10);
+    return save;
+}
+
 QList<QJsonObject> jsonObjects(const TTandrelRun &run)
 {
     QList<QJsonObject> objects;
@@ -55,6 +71,8 @@ private slots:
     void succeedsOnARepeatRun_data();
     void succeedsOnARepeatRun();
     void writesAllCopiesIntoAnOutputFolder();
+    void copyTakesTheSavegamesBitsLessTheUmask_data();
+    void copyTakesTheSavegamesBitsLessTheUmask();
     void summarisesABatchOnATerminal_data();
     void summarisesABatchOnATerminal();
     void dryRunDecidesAsFixWritingNothing_data();
@@ -122,28 +140,34 @@ void TestFixModes::succeedsOnARepeatRun_data()
     QTest::addColumn<QStringList>("again");
     QTest::addColumn<QStringList>("report");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<qint64>("address"); // of the savegame's byte; 0: the stuck savegame's
 
     QTest::newRow("the same command")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "save.ess"}
-        << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0;
+        << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0 << qint64(0);
+    // The copy is compared with the savegame piece by piece, 256 KiB at a time.
+    for (const qint64 address : {qint64(0x3FFFF), qint64(0x40000)})
+        QTest::addRow("the byte at address %llX, by the end of a 256 KiB piece", address)
+            << QStringList{"fix", "save.ess"} << QStringList{"fix", "save.ess"}
+            << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0 << address;
     // "fix *.ess" run again in the same folder meets the first run's copy, which now works.
     QTest::newRow("the copy among the savegames")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "TNR_save.ess", "save.ess"}
         << QStringList{"TNR_save.ess: Already working (byte 40)",
                        "save.ess: Already repaired (TNR_save.ess)"}
-        << 0;
+        << 0 << qint64(0);
     QTest::newRow("forced: nothing to replace")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "-f", "save.ess"}
-        << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0;
+        << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0 << qint64(0);
     QTest::newRow("an output folder")
         << QStringList{"fix", "--output-dir", "out", "save.ess"}
         << QStringList{"fix", "--output-dir", "out", "save.ess"}
-        << QStringList{"save.ess: Already repaired (out/TNR_save.ess)"} << 0;
+        << QStringList{"save.ess: Already repaired (out/TNR_save.ess)"} << 0 << qint64(0);
     QTest::newRow("another preset this time")
         << QStringList{"fix", "--preset", "41", "save.ess"} << QStringList{"fix", "save.ess"}
         << QStringList{"save.ess: Skipped (TNR_save.ess exists and differs; use --force to "
                        "replace it)"}
-        << 1;
+        << 1 << qint64(0);
 }
 
 void TestFixModes::succeedsOnARepeatRun()
@@ -152,9 +176,15 @@ void TestFixModes::succeedsOnARepeatRun()
     QFETCH(QStringList, again);
     QFETCH(QStringList, report);
     QFETCH(int, exitCode);
+    QFETCH(qint64, address);
 
     TSavegameFolder dir;
-    QVERIFY(dir.writeStuck("save.ess"));
+    if (address == 0)
+        QVERIFY(dir.writeStuck("save.ess"));
+    else
+        QVERIFY(dir.write("save.ess", stuckWithByteAt(address)));
+    if (address != 0)
+        QCOMPARE(stuckWithByteAt(address).address(), address);
     QVERIFY(QDir(dir.path()).mkdir("out"));
     const TTandrelRun firstRun = runTandrel(first, dir.path());
     QCOMPARE(firstRun.exitCode, 0);
@@ -193,6 +223,52 @@ void TestFixModes::writesAllCopiesIntoAnOutputFolder()
              QStringList({"TNR_one.ess", "TNR_two.ess"}));
     QCOMPARE(readFile(dir.filePath("out/TNR_two.ess")), patched(wellFormedSavegame(), 0x40));
     QCOMPARE(QDir(dir.filePath("saves")).entryList(QDir::Files), QStringList{"one.ess"});
+}
+
+// As the window's copy: no wider to read than the savegame, and no wider than the umask lets
+// any new file be.
+void TestFixModes::copyTakesTheSavegamesBitsLessTheUmask_data()
+{
+    QTest::addColumn<mode_t>("savegame");
+    QTest::addColumn<mode_t>("mask");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<mode_t>("copyMode");
+
+    QTest::newRow("private savegame")
+        << mode_t(0600) << mode_t(022) << QStringList() << "TNR_save.ess" << mode_t(0600);
+    QTest::newRow("private savegame, into an output folder")
+        << mode_t(0600) << mode_t(022) << QStringList{"--output-dir", "out"} << "out/TNR_save.ess"
+        << mode_t(0600);
+    QTest::newRow("savegame the group may read, a given output")
+        << mode_t(0640) << mode_t(0) << QStringList{"--output", "copy.ess"} << "copy.ess"
+        << mode_t(0640);
+    QTest::newRow("shared savegame under a strict umask")
+        << mode_t(0666) << mode_t(077) << QStringList() << "TNR_save.ess" << mode_t(0600);
+}
+
+void TestFixModes::copyTakesTheSavegamesBitsLessTheUmask()
+{
+    QFETCH(mode_t, savegame);
+    QFETCH(mode_t, mask);
+    QFETCH(QStringList, options);
+    QFETCH(QString, copy);
+    QFETCH(mode_t, copyMode);
+
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    QCOMPARE(chmod(QFile::encodeName(dir.filePath("save.ess")).constData(), savegame), 0);
+
+    // The program takes the umask of this process.
+    const mode_t previous = umask(mask);
+    const TTandrelRun run =
+        runTandrel(QStringList{"fix"} + options + QStringList{"save.ess"}, dir.path());
+    umask(previous);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.outLines().value(0).startsWith("save.ess: Write success; saved as " + copy + ';'),
+             qPrintable(run.out));
+    QCOMPARE(modeOf(dir.filePath(copy)), copyMode);
 }
 
 void TestFixModes::summarisesABatchOnATerminal_data()

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 // POSIX
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -157,6 +158,8 @@ private slots:
     void freeNameIsReservedWhereNoLinkWorks();
     void signalRemovesTheNamedTemporary_data();
     void signalRemovesTheNamedTemporary();
+    void nameOfTheLongestLengthIsSaved_data();
+    void nameOfTheLongestLengthIsSaved();
 };
 
 void TestAtomicSave::cleanup()
@@ -701,6 +704,44 @@ void TestAtomicSave::signalRemovesTheNamedTemporary()
         QCOMPARE(result, ignored ? 0 : -1);
         QCOMPARE(entriesIn(dir.path()), ignored ? QStringList{"copy.ess"} : before);
         QCOMPARE(readFile(path), ignored ? Savegame : existing ? Earlier : QByteArray());
+    }
+}
+
+// A temporary name made from the whole of a name of NAME_MAX bytes would be too long for the
+// folder: it is made from the name's start.
+void TestAtomicSave::nameOfTheLongestLengthIsSaved_data()
+{
+    QTest::addColumn<TReplaceMode>("mode");
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("new name") << TReplaceMode::KeepExisting << false;
+    QTest::newRow("over a file") << TReplaceMode::ReplaceExisting << true;
+    QTest::newRow("in place") << TReplaceMode::ReplaceLoadedFile << true;
+}
+
+void TestAtomicSave::nameOfTheLongestLengthIsSaved()
+{
+    QFETCH(TReplaceMode, mode);
+    QFETCH(bool, existing);
+
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString name = QString(NAME_MAX - 4, QLatin1Char('n')) + ".ess";
+        const QString path = dir.filePath(name);
+        TMemoryStream stream = imageOf(Savegame);
+        if (existing) {
+            QVERIFY(writeFile(path, Earlier));
+            if (mode == TReplaceMode::ReplaceLoadedFile) {
+                stream.LoadFromFile(path);
+                stream.Write("X", 1);
+            }
+        }
+        const QByteArray saved = QByteArray(stream.Memory(), stream.Size());
+
+        QCOMPARE(saveAs(stream, path, mode), QString());
+        QCOMPARE(readFile(path), saved);
+        QCOMPARE(entriesIn(dir.path()), QStringList{name});
     }
 }
 
