@@ -21,6 +21,14 @@
 
 namespace {
 
+// Writes bytes over the file at offset, as another program would, leaving its size.
+bool writeAt(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) &&
+           file.write(bytes) == bytes.size();
+}
+
 // A savegame whose marker begins at markerOffset, so that it can stand across the end of the
 // file reader's first piece.
 TSavegameBuilder markerAt(qint64 markerOffset, int trailing = 10)
@@ -56,6 +64,10 @@ private slots:
 private:
     // Writes the savegame and locates it through FSource as the command line does.
     void load(const TSavegameBuilder &save);
+    // Puts another file with the savegame's bytes at its name, as a copy made with cp -p or
+    // rsync -t: timesKept gives it the savegame's modification time too, so that only the file
+    // itself differs.
+    bool swapFor(const TSavegameBuilder &save, bool timesKept) const;
 
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
@@ -66,6 +78,7 @@ private:
 
 void TestFileSource::init()
 {
+    saveTestHooks() = TSaveTestHooks();
     FFrontEnd = TFakeFrontEnd();
     FOpenPath = FDir.filePath("save.ess");
     FSavePath = FDir.filePath("TNR_save.ess");
@@ -79,6 +92,20 @@ void TestFileSource::load(const TSavegameBuilder &save)
     FFrontEnd.open(FOpenPath);
     FFrontEnd.setSavePath(FSavePath);
     locateSavegameByte(FFrontEnd, FSource);
+}
+
+bool TestFileSource::swapFor(const TSavegameBuilder &save, bool timesKept) const
+{
+    const QByteArray name = QFile::encodeName(FOpenPath);
+    const QByteArray swapped = QFile::encodeName(FDir.filePath("other.ess"));
+    struct stat status
+    {};
+    if (stat(name.constData(), &status) != 0 || !save.writeTo(QFile::decodeName(swapped)))
+        return false;
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    if (timesKept && utimensat(AT_FDCWD, swapped.constData(), times, 0) != 0)
+        return false;
+    return ::rename(swapped.constData(), name.constData()) == 0;
 }
 
 void TestFileSource::findsTheMarkerAcrossPieces_data()
@@ -200,14 +227,20 @@ void TestFileSource::changedSavegameIsNotCopied_data()
     QTest::newRow("a walked byte changed, size and time kept") << "walked byte";
     QTest::newRow("truncated to nothing") << "truncate";
     QTest::newRow("swapped for another file") << "swap";
+    QTest::newRow("swapped for a copy of the same size and time") << "swap, times kept";
     QTest::newRow("removed") << "remove";
+    // The copy is read piece by piece as it is written: a byte of the last piece changed
+    // after the first is written would tear the copy.
+    QTest::newRow("a late byte changed while the copy is written") << "while written";
 }
 
 void TestFileSource::changedSavegameIsNotCopied()
 {
     QFETCH(QString, change);
 
-    const TSavegameBuilder save = wellFormedSavegame();
+    // Three pieces where the copy is written while it is read.
+    const TSavegameBuilder save =
+        wellFormedSavegame("\x00\x00\x00\x49", change == "while written" ? 600000 : 10);
     load(save);
     const QByteArray name = QFile::encodeName(FOpenPath);
     struct stat before
@@ -225,12 +258,17 @@ void TestFileSource::changedSavegameIsNotCopied()
     }
 
     QFile file(FOpenPath);
+    bool changedWhileWritten = false;
     if (change == "truncate") {
         QVERIFY(file.resize(0));
-    } else if (change == "swap") {
-        const QString swapped = FDir.filePath("other.ess");
-        QVERIFY(save.writeTo(swapped));
-        QCOMPARE(::rename(QFile::encodeName(swapped).constData(), name.constData()), 0);
+    } else if (change.startsWith("swap")) {
+        QVERIFY(swapFor(save, change == "swap, times kept"));
+    } else if (change == "while written") {
+        saveTestHooks().call = [&](TSaveCall call) {
+            if (call == TSaveCall::Write && !changedWhileWritten)
+                changedWhileWritten = writeAt(FOpenPath, save.bytes().size() - 1, "!");
+            return 0;
+        };
     } else if (change == "remove") {
         QVERIFY(file.remove());
     } else {
@@ -244,6 +282,8 @@ void TestFileSource::changedSavegameIsNotCopied()
         }
     }
     patchSavegame(FFrontEnd, FSource);
+    if (change == "while written")
+        QVERIFY(changedWhileWritten);
 
     QCOMPARE(FFrontEnd.status(), "Write failed");
     QCOMPARE(FFrontEnd.writeError(), FOpenPath + " changed while it was read");
@@ -271,7 +311,9 @@ void TestFileSource::changeSinceTheLoadIsSeen_data()
     QTest::newRow("appended to") << "append" << true;
     QTest::newRow("truncated") << "truncate" << true;
     QTest::newRow("its time moved on") << "touch" << true;
+    QTest::newRow("its time moved on by a nanosecond") << "touch 1 ns" << true;
     QTest::newRow("swapped for another file") << "swap" << true;
+    QTest::newRow("swapped for a copy of the same size and time") << "swap, times kept" << true;
 }
 
 void TestFileSource::changeSinceTheLoadIsSeen()
@@ -290,17 +332,18 @@ void TestFileSource::changeSinceTheLoadIsSeen()
         file.close();
     } else if (change == "truncate") {
         QVERIFY(file.resize(save.bytes().size() - 1));
-    } else if (change == "touch") {
+    } else if (change.startsWith("touch")) {
         struct stat status
         {};
         QCOMPARE(stat(name.constData(), &status), 0);
-        status.st_mtim.tv_sec += 1;
+        if (change == "touch")
+            status.st_mtim.tv_sec += 1;
+        else
+            status.st_mtim.tv_nsec = (status.st_mtim.tv_nsec + 1) % 1000000000;
         const struct timespec times[2] = {status.st_atim, status.st_mtim};
         QCOMPARE(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
-    } else if (change == "swap") {
-        const QString swapped = FDir.filePath("other.ess");
-        QVERIFY(save.writeTo(swapped));
-        QCOMPARE(::rename(QFile::encodeName(swapped).constData(), name.constData()), 0);
+    } else if (change.startsWith("swap")) {
+        QVERIFY(swapFor(save, change == "swap, times kept"));
     }
 
     QString error;

@@ -82,6 +82,8 @@ enum class TChange
     TruncatedToNothing,
     Appended,
     RewrittenInPlace,
+    // Rewritten within the second the file was last written in: only the nanoseconds tell.
+    RewrittenInTheSameSecond,
     // Another file of the same size and time takes the name: only its identity tells.
     ReplacedAtItsName,
 };
@@ -147,6 +149,8 @@ void TestFileLoad::fileChangedWhileReadIsRefused_data()
         QTest::addRow("%s, truncated to nothing", read) << size << TChange::TruncatedToNothing;
         QTest::addRow("%s, appended to", read) << size << TChange::Appended;
         QTest::addRow("%s, rewritten at the same size", read) << size << TChange::RewrittenInPlace;
+        QTest::addRow("%s, rewritten in the same second", read)
+            << size << TChange::RewrittenInTheSameSecond;
         QTest::addRow("%s, replaced at its name", read) << size << TChange::ReplacedAtItsName;
     }
 }
@@ -176,6 +180,12 @@ void TestFileLoad::fileChangedWhileReadIsRefused()
         case TChange::RewrittenInPlace:
             changed = pwrite(fd, "other bytes", 11, size / 2) == 11;
             break;
+        case TChange::RewrittenInTheSameSecond: {
+            const struct timespec sameSecond[2] = {{1000000000, 0}, {1000000000, 1}};
+            changed =
+                pwrite(fd, "other bytes", 11, size / 2) == 11 && futimens(fd, sameSecond) == 0;
+            break;
+        }
         case TChange::ReplacedAtItsName: {
             const QString other = dir.filePath("other.ess");
             const int otherFd =
