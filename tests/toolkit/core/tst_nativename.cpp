@@ -39,6 +39,28 @@ void TestNativeName::decodeKeepsEveryByte_data()
         << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82) << "a\\xE2\\x82";
     QTest::newRow("overlong slash")
         << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xC0\\xAF";
+    // Overlong forms spell a character in more bytes than it takes: read as that character, a
+    // name could reach another file, a slash another folder.
+    QTest::newRow("overlong slash in three bytes")
+        << QByteArray("a\xe0\x80\xaf"
+                      "b.ess")
+        << "a" + QString(QChar(0xDCE0)) + QChar(0xDC80) + QChar(0xDCAF) + "b.ess"
+        << "a\\xE0\\x80\\xAFb.ess";
+    QTest::newRow("overlong slash in four bytes")
+        << QByteArray("a\xf0\x80\x80\xaf"
+                      "b.ess")
+        << "a" + QString(QChar(0xDCF0)) + QChar(0xDC80) + QChar(0xDC80) + QChar(0xDCAF) + "b.ess"
+        << "a\\xF0\\x80\\x80\\xAFb.ess";
+    QTest::newRow("overlong U+07FF, the last two-byte character")
+        << QByteArray("\xe0\x9f\xbf") << QString(QChar(0xDCE0)) + QChar(0xDC9F) + QChar(0xDCBF)
+        << "\\xE0\\x9F\\xBF";
+    QTest::newRow("overlong U+FFFF, the last three-byte character")
+        << QByteArray("\xf0\x8f\xbf\xbf")
+        << QString(QChar(0xDCF0)) + QChar(0xDC8F) + QChar(0xDCBF) + QChar(0xDCBF)
+        << "\\xF0\\x8F\\xBF\\xBF";
+    QTest::newRow("shortest forms of U+0800 and U+10000")
+        << QByteArray("\xe0\xa0\x80\xf0\x90\x80\x80") << QString::fromUcs4(U"\u0800\U00010000")
+        << QString::fromUcs4(U"\u0800\U00010000");
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xb3\xbf") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCBF)
         << "\\xED\\xB3\\xBF";
