@@ -58,6 +58,8 @@ private slots:
 
     void editsShowTheirWholeText_data();
     void editsShowTheirWholeText();
+    void editGrowsAboutItsMiddle_data();
+    void editGrowsAboutItsMiddle();
 
 private:
     std::unique_ptr<TMain> FMain;
@@ -145,6 +147,50 @@ void TestStyles::editsShowTheirWholeText()
                                 .arg(clip.top())
                                 .arg(clip.bottom())));
     }
+}
+
+void TestStyles::editGrowsAboutItsMiddle_data()
+{
+    editsShowTheirWholeText_data();
+}
+
+// The window's font leaves an edit a few pixels short at most, too few to tell growing about the
+// middle from growing downwards; a font of twice the window's text height leaves it many.
+void TestStyles::editGrowsAboutItsMiddle()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, package);
+
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        QSKIP(qPrintable(
+            QStringLiteral("The style %1 is not installed (Debian: %2).").arg(style, package)));
+    QApplication::setStyle(style);
+    QWidget window;
+    window.resize(300, 200);
+    auto *edit = new QLineEdit(&window);
+    QFont font = edit->font();
+    font.setPixelSize(26);
+    edit->setFont(font);
+    const QRect designed(20, 80, 200, 21);
+    edit->setGeometry(designed);
+
+    growToShowWholeLine(edit);
+    const QRect grown = edit->geometry();
+    QVERIFY2(textClip(edit).height() >= QFontMetrics(font).height(),
+             qPrintable(QStringLiteral("%1 rows for text %2 high")
+                            .arg(textClip(edit).height())
+                            .arg(QFontMetrics(font).height())));
+    QCOMPARE(grown.left(), designed.left());
+    QCOMPARE(grown.width(), designed.width());
+    // The middle stays within half a pixel: twice it moves by one at most.
+    const int middleMovedTwice =
+        (grown.top() + grown.bottom()) - (designed.top() + designed.bottom());
+    QVERIFY2(qAbs(middleMovedTwice) <= 1,
+             qPrintable(QStringLiteral("rows %1 to %2 grew to rows %3 to %4")
+                            .arg(designed.top())
+                            .arg(designed.bottom())
+                            .arg(grown.top())
+                            .arg(grown.bottom())));
 }
 
 QTEST_MAIN(TestStyles)
