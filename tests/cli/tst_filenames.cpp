@@ -87,6 +87,16 @@ void TestFileNames::opensAndNamesTheBytesGiven_data()
                                         << "red\x1b[31m.ess";
     QTest::newRow("a carriage return") << QByteArray("back\r.ess") << "back\\x0D.ess"
                                        << "back\r.ess";
+    // U+009B is CSI, the one-character escape sequence start of terminals that read C1 codes.
+    QTest::newRow("a C1 control sequence start")
+        << QByteArray("red\xc2\x9b") + "31m.ess"
+        << "red\\u009B31m.ess" << QString::fromUtf8(QByteArray("red\xc2\x9b") + "31m.ess");
+    QTest::newRow("a DEL") << QByteArray("del\x7f.ess") << "del\\x7F.ess"
+                           << "del\x7f.ess";
+    // An overlong slash: read as a slash, it would name b.ess in a folder a.
+    QTest::newRow("an overlong UTF-8 form") << QByteArray("a\xe0\x80\xaf") + "b.ess"
+                                            << "a\\xE0\\x80\\xAFb.ess"
+                                            << "a\\xE0\\x80\\xAFb.ess";
 }
 
 void TestFileNames::opensAndNamesTheBytesGiven()
