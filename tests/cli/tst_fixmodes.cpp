@@ -80,6 +80,7 @@ private slots:
     void repairsInPlaceThroughTheAtomicSave();
     void keepsTheOriginalWhenTheInPlaceWriteFails();
     void inPlaceReplacesOnlyTheLoadedFile();
+    void outputTakenWhileWrittenIsSkipped();
     void inPlaceNamesAFolderItCannotWrite();
     void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
@@ -488,6 +489,36 @@ void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
                  " changed while it was repaired; nothing written)\n");
     QCOMPARE(readFile(path), QByteArray("another program's file"));
     QCOMPARE(dir.entries(), QStringList{"save.ess"});
+}
+
+void TestFixModes::outputTakenWhileWrittenIsSkipped()
+{
+    // Another program writes a file at the copy's name once tandrel has read the savegame to the
+    // end, while the copy is flushed: the name was free when the copy was begun, so the savegame
+    // is skipped as it would have been had the file been there, and the file is left alone.
+    TSavegameFolder dir;
+    const QString path = dir.filePath(QStringLiteral("save.ess"));
+    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
+    QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "save.ess"});
+    pollfd closed{watch, POLLIN, 0};
+    QCOMPARE(poll(&closed, 1, 30000), 1);
+    QVERIFY(writeFile(copy, "another program's file"));
+    close(watch);
+    QVERIFY(process.waitForFinished(60000));
+
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             "save.ess: Skipped (TNR_save.ess already exists; use --force to replace it)\n");
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(readFile(copy), QByteArray("another program's file"));
+    QCOMPARE(dir.entries(), (QStringList{"TNR_save.ess", "save.ess"}));
 }
 
 void TestFixModes::inPlaceNamesAFolderItCannotWrite()
