@@ -626,17 +626,21 @@ void TestAtomicSave::callsComeInTheDurableOrder()
 // File systems without hard links, without the rename's no-replace flag, or without either.
 void TestAtomicSave::freeNameIsReservedWhereNoLinkWorks_data()
 {
+    QTest::addColumn<int>("renameError"); // of the rename with the no-replace flag
     QTest::addColumn<bool>("withoutHardLinks");
     QTest::addColumn<bool>("takenMeanwhile");
 
-    QTest::newRow("hard link in place of the flag") << false << false;
-    QTest::newRow("hard link, name taken meanwhile") << false << true;
-    QTest::newRow("reservation, name free") << true << false;
-    QTest::newRow("reservation, name taken meanwhile") << true << true;
+    QTest::newRow("hard link in place of the flag") << EINVAL << false << false;
+    QTest::newRow("hard link, name taken meanwhile") << EINVAL << false << true;
+    // Kernels before renameat2, and sandboxes that filter it out.
+    QTest::newRow("hard link where the rename with flags is unknown") << ENOSYS << false << false;
+    QTest::newRow("reservation, name free") << EINVAL << true << false;
+    QTest::newRow("reservation, name taken meanwhile") << EINVAL << true << true;
 }
 
 void TestAtomicSave::freeNameIsReservedWhereNoLinkWorks()
 {
+    QFETCH(int, renameError);
     QFETCH(bool, withoutHardLinks);
     QFETCH(bool, takenMeanwhile);
 
@@ -649,7 +653,7 @@ void TestAtomicSave::freeNameIsReservedWhereNoLinkWorks()
         case TSaveCall::OpenUnnamed:
             return EOPNOTSUPP;
         case TSaveCall::RenameNoReplace:
-            return EINVAL;
+            return renameError;
         case TSaveCall::HardLink:
             return withoutHardLinks ? EPERM : 0;
         default:
