@@ -148,6 +148,7 @@ private slots:
     void replacedFileKeepsItsBitsWhole();
     void replacedFileKeepsOwnerAclAndAttributes();
     void otherUserCannotKeepTheOwner();
+    void otherUserSavesIntoAFolderItMayNotList();
     void readOnlyFileIsRefused_data();
     void readOnlyFileIsRefused();
     void failedCallLeavesThePathAsItWas_data();
@@ -463,6 +464,33 @@ void TestAtomicSave::otherUserCannotKeepTheOwner()
     QCOMPARE(readFile(path), Savegame);
     QCOMPARE(statusOf(path).st_uid, other->uid);
     QCOMPARE(statusOf(path).st_mode & 0777, mode_t(0666));
+}
+
+// A drop folder (-wx for others) may be written but not opened for reading, which its flush
+// needs: the copy is saved all the same, and only the flush is left out.
+void TestAtomicSave::otherUserSavesIntoAFolderItMayNotList()
+{
+    const std::optional<TOtherUser> other = otherUser();
+    if (!other)
+        QSKIP("acting as another user needs a test that runs as root");
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("drop");
+        const QString path = folder + "/TNR_save.ess";
+        QCOMPARE(chmod(native(dir.path()).constData(), 0755), 0);
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(chmod(native(folder).constData(), 0733), 0);
+
+        const int result = runAsUser(*other, [&] {
+            const QString error = saveAs(imageOf(Savegame), path, TReplaceMode::KeepExisting);
+            return error.isEmpty() ? 0 : error.startsWith("Cannot create file") ? 1 : 2;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(path), Savegame);
+        QCOMPARE(statusOf(path).st_uid, other->uid);
+        QCOMPARE(entriesIn(folder), QStringList{"TNR_save.ess"});
+    }
 }
 
 void TestAtomicSave::readOnlyFileIsRefused_data()
