@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 // C++
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 // POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +55,8 @@ private slots:
     void largeFileWithoutTheMarker();
     void longSearchInHalvesFindsTheLowestMarker_data();
     void longSearchInHalvesFindsTheLowestMarker();
+    void longSearchFindsAMarkerByEveryEdge_data();
+    void longSearchFindsAMarkerByEveryEdge();
     void copiesThroughTheBuffer_data();
     void copiesThroughTheBuffer();
     void changedSavegameIsNotCopied_data();
@@ -189,6 +193,67 @@ void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
     QCOMPARE(FFrontEnd.address(), fromImage.address());
     QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
     QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+}
+
+void TestFileSource::longSearchFindsAMarkerByEveryEdge_data()
+{
+    QTest::addColumn<qint64>("pieceSize");
+    QTest::addColumn<bool>("everyStart"); // or only the sizes
+
+    // Pieces that hold a marker and a few bytes more put an edge within a few bytes of every
+    // start; larger ones step their last piece through more lengths.
+    QTest::newRow("pieces of 16 bytes") << qint64(16) << true;
+    QTest::newRow("pieces of 64 bytes") << qint64(64) << false;
+}
+
+// A search long enough to be split into parts, however many there are: a marker at every start
+// in a file, which puts one across and beside every edge of every piece and part, and a marker
+// in the last 12 bytes of files of consecutive sizes, which gives the last part every length of
+// its last piece, down to exactly a marker's.
+void TestFileSource::longSearchFindsAMarkerByEveryEdge()
+{
+    QFETCH(qint64, pieceSize);
+    QFETCH(bool, everyStart);
+
+    // Large enough to be split wherever the process may run on more than one processor.
+    const qint64 size = 12 + pieceSize + 130 * pieceSize;
+    // The sizes that step every part's length through a piece's stride: a part of the file's
+    // rest grows by a byte every so many bytes, one for each part.
+    const qint64 parts = std::max(2u, std::thread::hardware_concurrency());
+    const qint64 sizes = (pieceSize - 11) * parts + 1;
+
+    const QByteArray name = QFile::encodeName(FOpenPath);
+    QByteArray bytes = fillerBytes(int(size + sizes));
+    bytes.replace(0, 12, TSavegameBuilder::Signature);
+    const auto found = [&](TFileSource &source) {
+        source.load(FOpenPath);
+        char signature[12];
+        source.read(signature, 12);
+        return source.findMarker(12);
+    };
+    TFileSource source(pieceSize);
+
+    QVERIFY(writeFile(FOpenPath, bytes.left(size)));
+    for (qint64 at = 12; everyStart && at + 12 <= size; ++at) {
+        QVERIFY(writeAt(FOpenPath, at, TSavegameBuilder::Marker));
+        const qint64 start = found(source);
+        if (start != at)
+            QFAIL(qPrintable(QStringLiteral("a marker at %1 of %2 bytes found at %3")
+                                 .arg(at)
+                                 .arg(size)
+                                 .arg(start)));
+        QVERIFY(writeAt(FOpenPath, at, bytes.mid(at, 12)));
+    }
+    for (qint64 length = size; length < size + sizes; ++length) {
+        QByteArray file = bytes.left(length);
+        file.replace(length - 12, 12, TSavegameBuilder::Marker);
+        QVERIFY(QFile::remove(FOpenPath) && writeFile(FOpenPath, file));
+        const qint64 start = found(source);
+        if (start != length - 12)
+            QFAIL(qPrintable(QStringLiteral("a marker in the last 12 of %1 bytes found at %2")
+                                 .arg(length)
+                                 .arg(start)));
+    }
 }
 
 void TestFileSource::copiesThroughTheBuffer_data()
