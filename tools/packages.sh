@@ -77,9 +77,10 @@ TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ python3 qt6-base-dev fonts-dejavu-
 TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db
     adwaita-qt6 qt6ct qt6-translations-l10n locales libc-l10n)
 # What the Debian source and binary packages are built with: the orig tarball is made from the
-# commit with git; dpkg-buildpackage runs debhelper, which uses dpkg-dev, file and the
-# debugedit of the -dbgsym package; the metainfo is validated as lintian does (appstream).
-TANDREL_PACKAGE_PACKAGES=(git debhelper dpkg-dev file appstream xz-utils)
+# commit with git; dpkg-buildpackage wants build-essential and runs debhelper, which uses
+# dpkg-dev, file and the debugedit of the -dbgsym package; the metainfo is validated as
+# lintian validates it (appstream).
+TANDREL_PACKAGE_PACKAGES=(git build-essential debhelper dpkg-dev file appstream xz-utils)
 # What tools/check-package.sh adds: Debian's package checker.
 TANDREL_CHECK_PACKAGE_PACKAGES=(lintian)
 # What the README's screenshot is taken with: a virtual display and a window grabber.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,6 +16,7 @@
 // C++
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -177,6 +179,14 @@ void TestInstall::desktopEntryValidatesAndNamesWhatIsInstalled()
 
     const QHash<QString, QString> entry = desktopEntry(path);
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Tandrel"));
+    // What a desktop in German shows and finds it by.
+    const QList<std::pair<const char *, QString>> german{
+        {"Name[de]", QStringLiteral("Tandrel")},
+        {"GenericName[de]", QStringLiteral("Spielstand-Reparatur")},
+        {"Comment[de]", QStringLiteral("Das hängende Animationsbyte eines Spielstands reparieren")},
+        {"Keywords[de]", QStringLiteral("Spielstand;Savegame;Animation;reparieren;")}};
+    for (const auto &[key, text] : german)
+        QCOMPARE(entry.value(QLatin1String(key)), text);
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("TNR %f"));
     QVERIFY(QFileInfo(installed(QStringLiteral("bin/TNR"))).isExecutable());
     QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png")
@@ -214,8 +224,15 @@ void TestInstall::savegamesGetTheType()
 
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QCOMPARE(type.name() == mimeType, ours);
-    if (ours)
+    if (ours) {
         QCOMPARE(type.comment(), QStringLiteral("Savegame"));
+        // The comment follows the user's language.
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString german = type.comment();
+        QLocale::setDefault(previous);
+        QCOMPARE(german, QStringLiteral("Spielstand"));
+    }
 }
 
 void TestInstall::typeOpensWithTheEntry()
