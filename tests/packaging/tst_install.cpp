@@ -460,6 +460,16 @@ void TestInstall::copyrightIsTheLicenceInDebiansFormat()
     expected.replace(QStringLiteral("\n\n"), QStringLiteral("\n.\n"));
     expected.replace(u'\n', QStringLiteral("\n "));
     QCOMPARE(paragraphs[1].section(QStringLiteral("License: Expat\n"), 1), u' ' + expected + u'\n');
+
+    // The source package's copyright file says the same of the upstream files and debian/.
+    const QString debian = QString::fromUtf8(readAll(
+        QFileInfo(QStringLiteral(TANDREL_LICENSE_FILE)).dir().filePath("debian/copyright")));
+    for (const QString &files : {QStringLiteral("*"), QStringLiteral("debian/*")})
+        QVERIFY2(debian.contains(QStringLiteral("\n\nFiles: %1\nCopyright: %2\nLicense: Expat\n")
+                                     .arg(files, QStringLiteral("2026 The Tandrel developers"))),
+                 qPrintable(debian));
+    QVERIFY2(debian.endsWith(QStringLiteral("\n\nLicense: Expat\n ") + expected + u'\n'),
+             qPrintable(debian));
 }
 
 void TestInstall::changelogHasTheMetainfosReleaseNotes()
