@@ -83,6 +83,7 @@ private slots:
     void outputTakenWhileWrittenIsSkipped();
     void inPlaceNamesAFolderItCannotWrite();
     void inPlaceSaysWhatItCouldNotKeep();
+    void writesIntoADropFolderAsAnotherUser();
     void jsonHasOneObjectPerFile();
 };
 
@@ -589,6 +590,40 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
     QVERIFY2(out.startsWith(path + ": Write success; saved as " + path + ';'), qPrintable(out));
     QVERIFY2(out.endsWith("; not kept: group, owner\n"), qPrintable(out));
     QCOMPARE(readFile(path), patched(wellFormedSavegame(), 0x40));
+}
+
+void TestFixModes::writesIntoADropFolderAsAnotherUser()
+{
+    // A drop folder (-wx for others) lets another user write a copy into it, though not read
+    // it; root could read it all the same, so the program runs as that user.
+    const std::optional<TOtherUser> user = otherUser();
+    if (!user)
+        QSKIP("needs root and another user to run the program as");
+    const TProgramCopy copy(*user, QStringLiteral(TANDREL_EXECUTABLE));
+    if (copy.path().isEmpty())
+        QSKIP(qPrintable(copy.whyNot()));
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
+    QVERIFY(QDir(dir.path()).mkdir("drop"));
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(dir.filePath("drop")).constData(), 0733), 0);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setChildProcessModifier([user] {
+        if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
+            _exit(99);
+    });
+    process.start(copy.path(), {"fix", "--output-dir", "drop", "save.ess"});
+    QVERIFY(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(out.startsWith("save.ess: Write success; saved as drop/TNR_save.ess;"),
+             qPrintable(out));
+    QCOMPARE(readFile(dir.filePath("drop/TNR_save.ess")), patched(wellFormedSavegame(), 0x40));
+    QCOMPARE(QDir(dir.filePath("drop")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"TNR_save.ess"});
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
