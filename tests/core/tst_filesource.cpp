@@ -222,7 +222,6 @@ void TestFileSource::longSearchFindsAMarkerByEveryEdge()
     const qint64 parts = std::max(2u, std::thread::hardware_concurrency());
     const qint64 sizes = (pieceSize - 11) * parts + 1;
 
-    const QByteArray name = QFile::encodeName(FOpenPath);
     QByteArray bytes = fillerBytes(int(size + sizes));
     bytes.replace(0, 12, TSavegameBuilder::Signature);
     const auto found = [&](TFileSource &source) {
