@@ -48,11 +48,17 @@ int injected(TSaveCall call)
 // Makes the call unless the test fails it; -1 with errno set on failure, as the call does.
 template <typename Call> int made(TSaveCall call, Call &&makeIt)
 {
-    if (const int error = injected(call)) {
+    int result = -1;
+    if (const int error = injected(call))
         errno = error;
-        return -1;
+    else
+        result = int(makeIt());
+    if (const auto &told = saveTestHooks().made) {
+        const int error = errno;
+        told(call);
+        errno = error;
     }
-    return int(makeIt());
+    return result;
 }
 
 // The folder that the copy is written in and the name it takes there.
@@ -154,6 +160,12 @@ bool isLoadedFile(const struct stat &entry, const TSaveOptions &options)
            TFileIdentity{entry.st_dev, entry.st_ino} == *options.loadedFile;
 }
 
+[[noreturn]] void refuseChanged(const QString &path)
+{
+    throw TFileChangedError(QStringLiteral("%1 changed while it was repaired; nothing written")
+                                .arg(displayNativeName(path)));
+}
+
 // Refuses what the mode does not let the copy replace.
 void checkReplaceable(const TTarget &target, const std::optional<struct stat> &existing,
                       const TSaveOptions &options, const QString &path)
@@ -165,9 +177,7 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
         {};
         if (!existing || !isLoadedFile(*existing, options) ||
             stat(encodeNativeName(path).constData(), &now) != 0 || !isLoadedFile(now, options))
-            throw TFileChangedError(
-                QStringLiteral("%1 changed while it was repaired; nothing written")
-                    .arg(displayNativeName(path)));
+            refuseChanged(path);
     }
     if (!existing)
         return;
@@ -254,6 +264,8 @@ void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mo
 {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray name = temporaryName(target);
+        // A signal between the name's creation and its registration would leave it behind.
+        const TSignalsHeld held;
         const int fd = made(TSaveCall::OpenNamed, [&] {
             return openat(FFolderFd, name.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -271,7 +283,7 @@ void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mo
 
 void TTemporary::setName(const QByteArray &name)
 {
-    // Armed before the name is known to anyone else but the file system.
+    // Armed while the signals are held, so before any signal can see the name.
     FName = name;
     FRemoveOnSignal = std::make_unique<TRemoveOnSignal>(FFolderFd, name);
 }
@@ -323,6 +335,7 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
 {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray name = temporaryName(target);
+        const TSignalsHeld held;
         const int error = linkUnnamed(fd(), FFolderFd, name);
         if (error == 0) {
             setName(name);
@@ -404,7 +417,9 @@ int renameWithoutReplacing(const TTarget &target, TTemporary &temporary)
         return errno;
     // Nor hard links (FAT, some FUSE file systems): the free name is taken with an empty file
     // of our own, which the copy then replaces. Another program that replaced that file in
-    // between would lose it, but its name was free when the save began.
+    // between would lose it, but its name was free when the save began. No signal may leave
+    // the empty file behind: it comes once the copy has replaced it, or it is gone.
+    const TSignalsHeld held;
     const int reservation = made(TSaveCall::Reserve, [&] {
         return openat(folder, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     });
@@ -431,6 +446,48 @@ void nameKeepingExisting(const TTarget &target, TTemporary &temporary, const QSt
         fail("Cannot write file", path, error);
 }
 
+// In place, the copy and what stands at the name exchange names in one step, so that what is
+// replaced is checked after the fact: when it is not the loaded file (another program put a
+// file there since the last look), the two are exchanged back. Returns false where the file
+// system cannot exchange two names.
+bool exchangeWithLoadedFile(const TTarget &target, TTemporary &temporary,
+                            const TSaveOptions &options, const QString &path)
+{
+    const int folder = target.folderFd.fd();
+    const char *copy = temporary.name().constData();
+    const char *name = target.name.constData();
+    const auto exchange = [&] {
+        return made(TSaveCall::Exchange,
+                    [&] { return renameat2(folder, copy, folder, name, RENAME_EXCHANGE); });
+    };
+    if (exchange() != 0) {
+        if (errno == EINVAL || errno == ENOSYS)
+            return false;
+        // Nothing to exchange with: the savegame's name went since the last look.
+        if (errno == ENOENT)
+            refuseChanged(path);
+        fail("Cannot write file", path, errno);
+    }
+    // The temporary name holds what stood at the name; the copy's removal on a signal or at the
+    // end now removes that.
+    struct stat replaced
+    {};
+    if (fstatat(folder, copy, &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+        isLoadedFile(replaced, options))
+        return true;
+    if (exchange() != 0) {
+        // The other file must not be lost with the temporary name: it stays there.
+        const QByteArray kept = target.folder + '/' + temporary.name();
+        temporary.release();
+        throw TFileChangedError(
+            QStringLiteral("%1 changed while it was repaired, and the file found there could "
+                           "not be put back: it is now %2 (%3)")
+                .arg(displayNativeName(path), displayNativeName(decodeNativeName(kept)),
+                     systemMessage(errno)));
+    }
+    refuseChanged(path);
+}
+
 void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
                            const TSaveOptions &options, const QString &path)
 {
@@ -450,6 +507,9 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
     // Looked at again right before the rename, since another program may have put something
     // else there while the copy was written.
     checkReplaceable(target, entryAt(target, path), options, path);
+    if (options.mode == TReplaceMode::ReplaceLoadedFile &&
+        exchangeWithLoadedFile(target, temporary, options, path))
+        return;
     if (made(TSaveCall::Rename, [&] {
             return renameat(folder, temporary.name().constData(), folder, target.name.constData());
         }) != 0)
@@ -463,6 +523,11 @@ TSaveTestHooks &saveTestHooks()
 {
     static TSaveTestHooks hooks;
     return hooks;
+}
+
+int madeSaveCall(TSaveCall call, const std::function<int()> &makeIt)
+{
+    return made(call, makeIt);
 }
 
 TSaveReport saveFileAtomically(const QString &path, const char *data, qint64 size,
@@ -496,10 +561,15 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
 
     if (saveTestHooks().beforeNaming)
         saveTestHooks().beforeNaming();
-    if (options.mode == TReplaceMode::KeepExisting)
-        nameKeepingExisting(target, temporary, path);
-    else
-        nameReplacingExisting(target, temporary, options, path);
+    {
+        // The naming is finished or undone before a signal ends the program: a name reserved
+        // and renamed over, two names exchanged and checked, a name taken and released.
+        const TSignalsHeld held;
+        if (options.mode == TReplaceMode::KeepExisting)
+            nameKeepingExisting(target, temporary, path);
+        else
+            nameReplacingExisting(target, temporary, options, path);
+    }
 
     // So that the new name survives a power cut too. The copy is in place by now, so a folder
     // that cannot be flushed does not turn the save into a failure.
