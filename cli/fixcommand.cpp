@@ -14,6 +14,8 @@
 #include "core/existingcopy.h"
 #include "core/filesource.h"
 #include "core/outputpath.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/linkrule.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/pathstatus.h"
 #include "toolkit/core/takenoutput.h"
@@ -59,6 +61,9 @@ std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd
 {
     if (options.inPlace || !isOutputTaken(outputPath))
         return std::nullopt;
+    // Neither read nor written through: the save would refuse it, whatever it leads to.
+    if (isDistrustedLink(outputPath))
+        return TFixOutcome::UntrustedLink;
     if (isFolder(outputPath))
         return TFixOutcome::OutputIsFolder;
     if (holdsRepair(outputPath, savegame, frontEnd.address(), quint8(frontEnd.preset())))
@@ -66,6 +71,19 @@ std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd
     if (options.replaceExisting)
         return std::nullopt;
     return isRegularFile(outputPath) ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
+}
+
+// Whether the copy that took the output's name while this run wrote its own holds exactly this
+// repair. The savegame is read afresh: the save let go of it once the copy was read.
+bool takenByThisRepair(const QString &file, const QString &outputPath, TCliFrontEnd &frontEnd)
+{
+    TFileSource savegame;
+    try {
+        savegame.load(file);
+    } catch (const TError &) {
+        return false;
+    }
+    return holdsRepair(outputPath, savegame, frontEnd.address(), quint8(frontEnd.preset()));
 }
 
 TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSource &source)
@@ -120,9 +138,12 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
     // The copy comes from the file, read again through the source's buffer; a savegame that
     // changed since it was located fails the write.
     const TPatchOutcome patched = patchSavegame(frontEnd, source);
-    // Taken while the copy was written: dropped as if it had been taken before.
+    // Taken while the copy was written: dropped as if it had been taken before, unless what came
+    // there is this very repair, as when several runs repair the same savegame at once.
     if (frontEnd.outputExisted()) {
-        result.outcome = TFixOutcome::OutputExists;
+        result.outcome = takenByThisRepair(file, outputPath, frontEnd)
+                             ? TFixOutcome::AlreadyRepaired
+                             : TFixOutcome::OutputExists;
         return result;
     }
     result.outcome =

@@ -4,6 +4,7 @@
 #include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/filedescriptor.h"
+#include "toolkit/core/linkrule.h"
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/pathstatus.h"
@@ -76,8 +77,10 @@ bool sameAsRepair(int fd, TSavegameSource &savegame, qint64 address, quint8 byte
 
 bool holdsRepair(const QString &path, TSavegameSource &savegame, qint64 address, quint8 byte)
 {
-    // Only a regular file is opened: opening a device or a named pipe may do something.
-    if (address < 0 || address >= savegame.size() || !isRegularFile(path))
+    // Only a regular file is opened: opening a device or a named pipe may do something. Links
+    // are followed as the save follows them: another user's link in a shared folder would let
+    // him decide, and later change, what counts as the repair.
+    if (address < 0 || address >= savegame.size() || isDistrustedLink(path) || !isRegularFile(path))
         return false;
     // Non-blocking all the same, in case a named pipe took the name since.
     const TFileDescriptor file(

@@ -15,6 +15,8 @@
 #include <QTest>
 // C++
 #include <cstdio>
+#include <memory>
+#include <vector>
 // POSIX
 #include <grp.h>
 #include <poll.h>
@@ -65,6 +67,9 @@ private slots:
     void inPlaceNamesAFolderItCannotWrite();
     void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
+    void readsNoLinkTheSaveWouldNotFollow_data();
+    void readsNoLinkTheSaveWouldNotFollow();
+    void concurrentRunsOfOneSavegameAllSucceed();
 };
 
 void TestFixModes::copiesOnlyStuckSavegamesUnlessAll_data()
@@ -537,6 +542,98 @@ void TestFixModes::jsonHasOneObjectPerFile()
     QCOMPARE(failed.errLines(), QStringList{"tandrel: stuck.ess: Write failed (the folder missing "
                                             "does not exist)"});
     QCOMPARE(failed.exitCode, 1);
+}
+
+// In a sticky folder that everyone may write, as /tmp, another user's link at the output is
+// neither read through nor written through: what it leads to is his to choose and to change.
+void TestFixModes::readsNoLinkTheSaveWouldNotFollow_data()
+{
+    QTest::addColumn<bool>("linkOfOther");
+    QTest::addColumn<bool>("folderOfOther");
+    QTest::addColumn<bool>("leadsToRepair"); // or to a file with other bytes
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("report");
+
+    const QString skipped =
+        "shared/save.ess: Skipped (shared/TNR_save.ess is a symbolic link owned by another user)";
+    const QString repaired = "shared/save.ess: Already repaired (shared/TNR_save.ess)";
+    QTest::newRow("another user's link to the repair")
+        << true << false << true << QStringList() << skipped;
+    QTest::newRow("another user's link to other bytes")
+        << true << false << false << QStringList() << skipped;
+    QTest::newRow("another user's link, forced")
+        << true << false << false << QStringList{"--force"} << skipped;
+    QTest::newRow("another user's link, dry run")
+        << true << false << true << QStringList{"--dry-run"}
+        << "shared/save.ess: Would skip (shared/TNR_save.ess is a symbolic link owned by another "
+           "user)";
+    QTest::newRow("the link of the folder's owner")
+        << true << true << true << QStringList() << repaired;
+    QTest::newRow("own link") << false << false << true << QStringList() << repaired;
+}
+
+void TestFixModes::readsNoLinkTheSaveWouldNotFollow()
+{
+    QFETCH(bool, linkOfOther);
+    QFETCH(bool, folderOfOther);
+    QFETCH(bool, leadsToRepair);
+    QFETCH(QStringList, options);
+    QFETCH(QString, report);
+
+    const std::optional<TOtherUser> other = otherUser();
+    if (!other)
+        QSKIP("another user's link needs a test that runs as root");
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("shared/save.ess"));
+    const QByteArray shared = QFile::encodeName(dir.filePath("shared"));
+    const QByteArray link = QFile::encodeName(dir.filePath("shared/TNR_save.ess"));
+    const QString his = dir.filePath("his.ess");
+    const QByteArray held = leadsToRepair ? patched(wellFormedSavegame(), 0x40) : "his own bytes";
+    QVERIFY(writeFile(his, held));
+    QCOMPARE(chmod(shared.constData(), 01777), 0);
+    QCOMPARE(symlink("../his.ess", link.constData()), 0);
+    if (linkOfOther)
+        QCOMPARE(lchown(link.constData(), other->uid, other->gid), 0);
+    if (folderOfOther)
+        QCOMPARE(chown(shared.constData(), other->uid, other->gid), 0);
+
+    const TTandrelRun run =
+        runTandrel(QStringList{"fix"} + options + QStringList{"shared/save.ess"}, dir.path());
+    QCOMPARE(run.outLines(), QStringList{report});
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.exitCode, report.contains("Already repaired") ? 0 : 1);
+    QCOMPARE(readFile(his), held);
+    QCOMPARE(QFileInfo(dir.filePath("shared/TNR_save.ess")).isSymLink(), true);
+}
+
+// Many runs repair the same savegame at once: one writes the copy, and every other one finds
+// the copy that took the name while its own was written to hold its very repair.
+void TestFixModes::concurrentRunsOfOneSavegameAllSucceed()
+{
+    TSavegameFolder dir;
+    // Large enough that the runs write their copies at the same time.
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49").filler(4 << 20);
+    QVERIFY(dir.write("save.ess", save));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 16; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setWorkingDirectory(dir.path());
+        runs.back()->start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "save.ess"});
+    }
+    int written = 0;
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(60000));
+        const QString out = QString::fromUtf8(run->readAllStandardOutput());
+        const QString err = QString::fromUtf8(run->readAllStandardError());
+        QVERIFY2(run->exitCode() == 0, qPrintable(out + err));
+        written += out.startsWith("save.ess: Write success; saved as TNR_save.ess;") ? 1 : 0;
+        QVERIFY2(out.startsWith("save.ess: Write success;") ||
+                     out == "save.ess: Already repaired (TNR_save.ess)\n",
+                 qPrintable(out));
+    }
+    QCOMPARE(written, 1);
+    QCOMPARE(readFile(dir.filePath("TNR_save.ess")), patched(save, 0x40));
+    QCOMPARE(dir.entries(), QStringList({"TNR_save.ess", "save.ess"}));
 }
 
 QTEST_GUILESS_MAIN(TestFixModes)

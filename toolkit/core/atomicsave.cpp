@@ -4,6 +4,7 @@
 #include "toolkit/core/errors.h"
 #include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
+#include "toolkit/core/linkrule.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/removeonsignal.h"
 #include "toolkit/core/savedattributes.h"
@@ -106,17 +107,12 @@ std::optional<struct stat> entryAt(const TTarget &target, const QString &path)
     return std::nullopt;
 }
 
-// The system's own rule for links in shared folders such as /tmp: in a sticky folder that
-// everyone may write, a link is followed only when it is the caller's or the folder owner's.
-// Another user's link there may lead anywhere the caller may write.
+// The system's own rule for links in shared folders, on the folder the link stands in.
 bool mayFollow(const TTarget &target, const struct stat &link)
 {
     struct stat folder
     {};
-    if (fstat(target.folderFd.fd(), &folder) != 0)
-        return false;
-    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+    return fstat(target.folderFd.fd(), &folder) == 0 && mayFollowLink(folder, link);
 }
 
 // Moves the target along the symbolic links at its name to the entry they lead to, so that the
