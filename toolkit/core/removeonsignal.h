@@ -32,5 +32,5 @@ public:
     ~TSignalsHeld();
 
 private:
-    sigset_t FPrevious;
+    sigset_t FPrevious{};
 };
