@@ -256,6 +256,7 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
     options.mode = mode;
     options.newFileMode = loaded.mode & 0777;
     options.loadedFile = loaded.identity;
+    options.keepHoles = FFile.hasHoles();
     return saveFileAtomically(path, copy, options);
 }
 

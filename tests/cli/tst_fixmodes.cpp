@@ -70,6 +70,7 @@ private slots:
     void readsNoLinkTheSaveWouldNotFollow_data();
     void readsNoLinkTheSaveWouldNotFollow();
     void concurrentRunsOfOneSavegameAllSucceed();
+    void keepsTheHolesOfASparseSavegame();
 };
 
 void TestFixModes::copiesOnlyStuckSavegamesUnlessAll_data()
@@ -634,6 +635,41 @@ void TestFixModes::concurrentRunsOfOneSavegameAllSucceed()
     QCOMPARE(written, 1);
     QCOMPARE(readFile(dir.filePath("TNR_save.ess")), patched(save, 0x40));
     QCOMPARE(dir.entries(), QStringList({"TNR_save.ess", "save.ess"}));
+}
+
+void TestFixModes::keepsTheHolesOfASparseSavegame()
+{
+    // The savegame's bytes, a hole, a piece of data at 32 MiB and a hole to its end at 64 MiB.
+    TSavegameFolder dir;
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
+    const QString path = dir.filePath("sparse.ess");
+    QVERIFY(save.writeTo(path));
+    const QByteArray tail("the data behind the first hole");
+    QByteArray expected = patched(save, 0x40);
+    expected.append(QByteArray((32 << 20) - expected.size(), '\0')).append(tail);
+    expected.append(QByteArray((64 << 20) - expected.size(), '\0'));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(32 << 20));
+        QCOMPARE(file.write(tail), tail.size());
+        QVERIFY(file.resize(64 << 20));
+    }
+    const auto onDisk = [](const QString &name) {
+        struct stat status = {};
+        stat(QFile::encodeName(name).constData(), &status);
+        return qint64(status.st_blocks) * 512;
+    };
+    if (onDisk(path) >= (1 << 20))
+        QSKIP("the file system of the temporary folder has no holes");
+
+    const TTandrelRun run = runTandrel({"fix", "sparse.ess"}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    const QString copy = dir.filePath("TNR_sparse.ess");
+    QCOMPARE(readFile(copy), expected);
+    // The copy's blocks are the savegame's data, not its 64 MiB.
+    QVERIFY2(onDisk(copy) <= onDisk(path) + (64 << 10),
+             qPrintable(QStringLiteral("%1 bytes on disk").arg(onDisk(copy))));
 }
 
 QTEST_GUILESS_MAIN(TestFixModes)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 // POSIX
 #include <fcntl.h>
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr qint64 WritePiece = qint64(8) << 20;
+// The blocks of zeros that a copy with holes leaves unwritten: the pages of the file system.
+constexpr qint64 HoleBlock = 4096;
 constexpr int TemporaryNameTries = 100;
 // As many links as the system follows in one path.
 constexpr int MaxLinkDepth = 40;
@@ -343,26 +346,73 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
     fail("Cannot write file", path, EEXIST);
 }
 
-// Appends the pieces of the copy in turn.
+// Appends the pieces of the copy in turn. With holes kept, a block of zeros that lies whole on
+// a block of the file is skipped rather than written, and so stays a hole.
 class TCopyWriter
 {
 public:
-    TCopyWriter(int fd, const QString &path) : FFd(fd), FPath(path) {}
+    TCopyWriter(int fd, const QString &path, bool keepHoles)
+        : FFd(fd), FPath(path), FKeepHoles(keepHoles)
+    {}
 
     void write(const char *data, qint64 size);
+    // Gives the file its whole size where it ends in a hole.
+    void finish();
 
 private:
+    void writeData(const char *data, qint64 size);
+
     int FFd;
     const QString &FPath;
+    bool FKeepHoles;
     qint64 FOffset = 0;
     qint64 FStarted = 0; // where the disk has not been told to start yet
 };
 
+bool isZeros(const char *data, qint64 size)
+{
+    return size > 0 && data[0] == 0 && std::memcmp(data, data + 1, std::size_t(size - 1)) == 0;
+}
+
 void TCopyWriter::write(const char *data, qint64 size)
+{
+    if (!FKeepHoles)
+        return writeData(data, size);
+    // The bytes between two holes go out in one write.
+    const char *stretch = data;
+    qint64 stretchSize = 0;
+    while (size > 0) {
+        // Up to the end of the file's block, so that a hole covers whole blocks.
+        const qint64 length = std::min(size, HoleBlock - (FOffset + stretchSize) % HoleBlock);
+        if (length == HoleBlock && isZeros(data, length)) {
+            writeData(stretch, stretchSize);
+            FOffset += length;
+            stretch = data + length;
+            stretchSize = 0;
+        } else {
+            stretchSize += length;
+        }
+        data += length;
+        size -= length;
+    }
+    writeData(stretch, stretchSize);
+}
+
+void TCopyWriter::finish()
+{
+    struct stat status
+    {};
+    if (fstat(FFd, &status) != 0)
+        fail("Cannot write file", FPath, errno);
+    if (status.st_size < FOffset && ftruncate(FFd, FOffset) != 0)
+        fail("Cannot write file", FPath, errno);
+}
+
+void TCopyWriter::writeData(const char *data, qint64 size)
 {
     while (size > 0) {
         const ssize_t written = made(TSaveCall::Write, [&] {
-            return ::write(FFd, data, std::size_t(std::min(size, WritePiece)));
+            return pwrite(FFd, data, std::size_t(std::min(size, WritePiece)), FOffset);
         });
         if (written < 0) {
             if (errno == EINTR)
@@ -549,8 +599,9 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
     if (existing)
         report.notKept = takeOverAttributes(temporary.fd(), target.folderFd.fd(), target.folder,
                                             target.name, *existing, path);
-    TCopyWriter writer(temporary.fd(), path);
+    TCopyWriter writer(temporary.fd(), path, options.keepHoles);
     produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
+    writer.finish();
     if (made(TSaveCall::Flush, [&] { return fdatasync(temporary.fd()); }) != 0)
         fail("Cannot write file", path, errno);
     temporary.closeChecked(path);

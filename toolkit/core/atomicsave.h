@@ -20,6 +20,9 @@ struct TSaveOptions
     mode_t newFileMode = 0666;
     // With ReplaceLoadedFile, the one file that may be replaced.
     std::optional<TFileIdentity> loadedFile;
+    // The savegame has holes: the copy's blocks of zeros are left as holes too, where the file
+    // system has them (elsewhere the file system writes the zeros itself).
+    bool keepHoles = false;
 };
 
 // What a save could not carry over from the file it replaced: "owner", "group", "mode" (on a

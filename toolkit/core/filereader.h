@@ -26,6 +26,12 @@ public:
     const QString &path() const { return FPath; }
     qint64 size() const { return FFile ? qint64(FFile->status().st_size) : 0; }
     bool reportsTrueSize() const { return FFile->reportsTrueSize(); }
+    // Whether the file takes less room on disk than its size: it has holes, and its copy may
+    // have them too.
+    bool hasHoles() const
+    {
+        return FFile && qint64(FFile->status().st_blocks) * 512 < qint64(FFile->status().st_size);
+    }
     // Which file was opened, for a save in place and the permission bits of a copy.
     TLoadedFile loadedFile() const;
 
