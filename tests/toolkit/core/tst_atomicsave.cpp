@@ -151,6 +151,7 @@ private slots:
     void danglingLinkIsNeverFollowed();
     void inPlaceReplacesOnlyTheLoadedFile_data();
     void inPlaceReplacesOnlyTheLoadedFile();
+    void fileThatCannotBePutBackIsKept();
     void newCopyTakesTheSavegamesBitsLessTheUmask_data();
     void newCopyTakesTheSavegamesBitsLessTheUmask();
     void replacedFileKeepsItsBitsWhole_data();
@@ -364,6 +365,46 @@ void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile()
         if (throughLink)
             expected.prepend("link.ess");
         QCOMPARE(entriesIn(dir.path()), expected);
+    }
+}
+
+// The file found at the savegame's name as the copy took it cannot be put back: it stays at the
+// hidden name, which the error gives, rather than go with the temporary file.
+void TestAtomicSave::fileThatCannotBePutBackIsKept()
+{
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString savegame = dir.filePath("save.ess");
+        QVERIFY(writeFile(savegame, Earlier));
+        TMemoryStream stream;
+        stream.LoadFromFile(savegame);
+        stream.Write("X", 1);
+        int exchanges = 0;
+        saveTestHooks().call = [&](TSaveCall call) {
+            if (call != TSaveCall::Exchange)
+                return 0;
+            if (++exchanges == 1)
+                return writeFile(dir.filePath("new.ess"), "another file") &&
+                               rename(native(dir.filePath("new.ess")).constData(),
+                                      native(savegame).constData()) == 0
+                           ? 0
+                           : ENOENT;
+            return EIO;
+        };
+
+        const QString error = saveAs(stream, savegame, TReplaceMode::ReplaceLoadedFile);
+        const QStringList entries = entriesIn(dir.path());
+        QCOMPARE(entries.size(), 2);
+        const QString kept = dir.filePath(entries.first());
+        QVERIFY2(entries.first().startsWith(".save.ess."), qPrintable(entries.first()));
+        QCOMPARE(error, savegame +
+                            " changed while it was repaired, and the file found there could not "
+                            "be put back: it is now " +
+                            kept + " (Input/output error)");
+        QCOMPARE(readFile(kept), QByteArray("another file"));
+        // The copy took the name; the loaded file was gone before.
+        QCOMPARE(readFile(savegame), "X" + Earlier.mid(1));
     }
 }
 
