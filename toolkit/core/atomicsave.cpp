@@ -5,7 +5,7 @@
 #include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
 #include "toolkit/core/filestatus_posix.h"
-#include "toolkit/core/linkrule.h"
+#include "toolkit/core/linkrule_posix.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/removeonsignal.h"
 #include "toolkit/core/savedattributes.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The POSIX half of the link rule: see linkrule.h.
+#include "toolkit/core/linkrule_posix.h"
 #include "toolkit/core/linkrule.h"
-
 #include "toolkit/core/nativename.h"
 
 // Qt
