@@ -508,6 +508,14 @@ bool exchangeWithLoadedFile(const TTarget &target, TTemporary &temporary,
         return made(TSaveCall::Exchange,
                     [&] { return renameat2(folder, copy, folder, name, RENAME_EXCHANGE); });
     };
+    const auto entry = [&] {
+        struct stat status
+        {};
+        return fstatat(folder, copy, &status, AT_SYMLINK_NOFOLLOW) == 0
+                   ? TFileIdentity{status.st_dev, status.st_ino}
+                   : TFileIdentity{};
+    };
+    const TFileIdentity ours = entry();
     if (exchange() != 0) {
         if (errno == EINVAL || errno == ENOSYS)
             return false;
@@ -518,20 +526,21 @@ bool exchangeWithLoadedFile(const TTarget &target, TTemporary &temporary,
     }
     // The temporary name holds what stood at the name; the copy's removal on a signal or at the
     // end now removes that.
-    struct stat replaced
-    {};
-    if (fstatat(folder, copy, &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
-        isLoadedFile(replaced, options))
+    if (options.loadedFile && entry() == *options.loadedFile)
         return true;
-    if (exchange() != 0) {
-        // The other file must not be lost with the temporary name: it stays there.
+    const bool putBack = exchange() == 0;
+    const int error = errno;
+    // Whatever is not the copy must not go with the temporary name, also where another program
+    // moved files around the name meanwhile: it stays there.
+    if (!putBack || entry() != ours) {
         const QByteArray kept = target.folder + '/' + temporary.name();
         temporary.release();
+        const QString message =
+            QStringLiteral("%1 changed while it was repaired, and the file found there could not "
+                           "be put back: it is now %2")
+                .arg(displayNativeName(path), displayNativeName(decodeNativeName(kept)));
         throw TFileChangedError(
-            QStringLiteral("%1 changed while it was repaired, and the file found there could "
-                           "not be put back: it is now %2 (%3)")
-                .arg(displayNativeName(path), displayNativeName(decodeNativeName(kept)),
-                     systemMessage(errno)));
+            putBack ? message : message + QStringLiteral(" (%1)").arg(systemMessage(error)));
     }
     refuseChanged(path);
 }

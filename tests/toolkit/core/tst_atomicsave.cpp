@@ -14,10 +14,12 @@
 // C++
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
 // POSIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -151,6 +153,7 @@ private slots:
     void danglingLinkIsNeverFollowed();
     void inPlaceReplacesOnlyTheLoadedFile_data();
     void inPlaceReplacesOnlyTheLoadedFile();
+    void fileThatCannotBePutBackIsKept_data();
     void fileThatCannotBePutBackIsKept();
     void newCopyTakesTheSavegamesBitsLessTheUmask_data();
     void newCopyTakesTheSavegamesBitsLessTheUmask();
@@ -368,43 +371,58 @@ void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile()
     }
 }
 
-// The file found at the savegame's name as the copy took it cannot be put back: it stays at the
-// hidden name, which the error gives, rather than go with the temporary file.
+// The file found at the savegame's name as the copy took it cannot be put back, or what comes
+// back is not the copy, as where another program keeps exchanging the savegame with a file of
+// its own: whatever the temporary name holds then stays there, and the error names it.
+void TestAtomicSave::fileThatCannotBePutBackIsKept_data()
+{
+    QTest::addColumn<bool>("exchangedAgain"); // or the exchange back fails
+    QTest::newRow("the exchange back fails") << false;
+    QTest::newRow("another program exchanges the names again") << true;
+}
+
 void TestAtomicSave::fileThatCannotBePutBackIsKept()
 {
+    QFETCH(bool, exchangedAgain);
+
     for (const bool named : Named) {
         saveTestHooks().withoutUnnamedTemporary = named;
         QTemporaryDir dir;
         const QString savegame = dir.filePath("save.ess");
+        const QString other = dir.filePath("other.ess");
         QVERIFY(writeFile(savegame, Earlier));
+        QVERIFY(writeFile(other, "another file"));
         TMemoryStream stream;
         stream.LoadFromFile(savegame);
         stream.Write("X", 1);
+        const QByteArray copy = "X" + Earlier.mid(1);
+        // Another program's exchange of the savegame with its file, right before each of ours.
         int exchanges = 0;
         saveTestHooks().call = [&](TSaveCall call) {
             if (call != TSaveCall::Exchange)
                 return 0;
-            if (++exchanges == 1)
-                return writeFile(dir.filePath("new.ess"), "another file") &&
-                               rename(native(dir.filePath("new.ess")).constData(),
-                                      native(savegame).constData()) == 0
-                           ? 0
-                           : ENOENT;
-            return EIO;
+            if (++exchanges == 2 && !exchangedAgain)
+                return EIO;
+            return renameat2(AT_FDCWD, native(savegame).constData(), AT_FDCWD,
+                             native(other).constData(), RENAME_EXCHANGE) == 0
+                       ? 0
+                       : ENOENT;
         };
 
         const QString error = saveAs(stream, savegame, TReplaceMode::ReplaceLoadedFile);
         const QStringList entries = entriesIn(dir.path());
-        QCOMPARE(entries.size(), 2);
-        const QString kept = dir.filePath(entries.first());
+        QCOMPARE(entries.size(), 3);
         QVERIFY2(entries.first().startsWith(".save.ess."), qPrintable(entries.first()));
+        const QString kept = dir.filePath(entries.first());
         QCOMPARE(error, savegame +
                             " changed while it was repaired, and the file found there could not "
                             "be put back: it is now " +
-                            kept + " (Input/output error)");
-        QCOMPARE(readFile(kept), QByteArray("another file"));
-        // The copy took the name; the loaded file was gone before.
-        QCOMPARE(readFile(savegame), "X" + Earlier.mid(1));
+                            kept + (exchangedAgain ? "" : " (Input/output error)"));
+        // Every file is still there: the savegame as it was, the other program's file and the
+        // copy, under one name or another.
+        QCOMPARE(readFile(kept), exchangedAgain ? Earlier : QByteArray("another file"));
+        QCOMPARE(readFile(savegame), exchangedAgain ? QByteArray("another file") : copy);
+        QCOMPARE(readFile(other), exchangedAgain ? copy : Earlier);
     }
 }
 
