@@ -14,10 +14,14 @@
 #include <QProcess>
 #include <QTest>
 // C++
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 // POSIX
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -64,6 +68,7 @@ private slots:
     void repairsInPlaceThroughTheAtomicSave();
     void keepsTheOriginalWhenTheInPlaceWriteFails();
     void inPlaceReplacesOnlyTheLoadedFile();
+    void inPlaceLosesNoFileToAProgramThatSwapsNames();
     void inPlaceNamesAFolderItCannotWrite();
     void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
@@ -418,6 +423,56 @@ void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
                  " changed while it was repaired; nothing written)\n");
     QCOMPARE(readFile(path), QByteArray("another program's file"));
     QCOMPARE(dir.entries(), QStringList{"save.ess"});
+}
+
+// Another program puts a file of its own at the savegame's name for moments, again and again,
+// while tandrel repairs the savegame in place: whatever the moment, no file is lost, and the
+// other program's file is never replaced by the copy.
+void TestFixModes::inPlaceLosesNoFileToAProgramThatSwapsNames()
+{
+    TSavegameFolder dir;
+    const QString path = dir.filePath("save.ess");
+    const QString other = dir.filePath("other.ess");
+    const QByteArray savegame = wellFormedSavegame("\x00\x00\x00\x49").bytes();
+    const QByteArray repaired = patched(wellFormedSavegame(), 0x40);
+    const QByteArray theirs("another program's file");
+    const auto exchange = [&] {
+        return renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                         QFile::encodeName(other).constData(), RENAME_EXCHANGE) == 0;
+    };
+    QVERIFY(writeFile(path, savegame));
+    QVERIFY(writeFile(other, theirs));
+    if (!exchange())
+        QSKIP("the file system of the temporary folder cannot exchange two names");
+
+    for (int run = 0; run < 100; ++run) {
+        for (const QString &name : dir.entries())
+            QVERIFY(QFile::remove(dir.filePath(name)));
+        QVERIFY(writeFile(path, savegame));
+        QVERIFY(writeFile(other, theirs));
+        std::atomic<bool> done{false};
+        // The other file stands at the savegame's name for moments, now and then.
+        std::thread swapper([&] {
+            while (!done) {
+                exchange();
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                exchange();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        const TTandrelRun fix = runTandrel({"fix", "--in-place", "save.ess"}, dir.path());
+        done = true;
+        swapper.join();
+
+        QList<QByteArray> held;
+        for (const QString &name : dir.entries())
+            held << readFile(dir.filePath(name));
+        const QString seen = QString::number(run) + ": " + fix.out + fix.err;
+        QVERIFY2(held.count(theirs) == 1, qPrintable(seen));
+        QVERIFY2(held.contains(savegame) || held.contains(repaired), qPrintable(seen));
+        if (fix.exitCode == 0)
+            QVERIFY2(held.contains(repaired), qPrintable(seen));
+    }
 }
 
 void TestFixModes::inPlaceNamesAFolderItCannotWrite()
