@@ -169,6 +169,8 @@ private slots:
     void failedCallLeavesThePathAsItWas();
     void callsComeInTheDurableOrder_data();
     void callsComeInTheDurableOrder();
+    void copyWithHolesKeepsItsBytes_data();
+    void copyWithHolesKeepsItsBytes();
     void freeNameIsReservedWhereNoLinkWorks_data();
     void freeNameIsReservedWhereNoLinkWorks();
     void signalRemovesTheNamedTemporary_data();
@@ -759,6 +761,58 @@ void TestAtomicSave::callsComeInTheDurableOrder()
              QString());
     QCOMPARE(made, calls);
     QCOMPARE(readFile(path), image);
+}
+
+// A copy of a savegame with holes, handed over in pieces of any size: its bytes are the
+// savegame's, and its blocks of zeros stay holes, the last one too.
+void TestAtomicSave::copyWithHolesKeepsItsBytes_data()
+{
+    QTest::addColumn<qint64>("first"); // the first piece
+    QTest::addColumn<qint64>("piece"); // each one after it
+    QTest::addColumn<bool>("holes");   // pieces smaller than a block are written as they come
+    QTest::newRow("pieces of a block") << qint64(4096) << qint64(4096) << true;
+    QTest::newRow("pieces across blocks") << qint64(3000) << qint64(3000) << false;
+    QTest::newRow("one piece") << (qint64(1) << 20) << qint64(1) << true;
+    QTest::newRow("a short piece, then one for the rest")
+        << qint64(1000) << (qint64(1) << 20) << true;
+}
+
+void TestAtomicSave::copyWithHolesKeepsItsBytes()
+{
+    QFETCH(qint64, first);
+    QFETCH(qint64, piece);
+    QFETCH(bool, holes);
+
+    // Data, 64 KiB of zeros, data cut across a block, and zeros to the end at 256 KiB: four
+    // blocks of data.
+    QByteArray bytes = QByteArray("TES4SAVEGAME").leftJustified(5000, 'x');
+    bytes.append(QByteArray(64 << 10, '\0')).append(QByteArray(7000, 'y'));
+    bytes.append(QByteArray((256 << 10) - bytes.size(), '\0'));
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        const QString probe = dir.filePath("probe");
+        QVERIFY(writeFile(probe, QByteArray()));
+        QCOMPARE(truncate(native(probe).constData(), 1 << 20), 0);
+        const bool hasHoles = statusOf(probe).st_blocks == 0;
+        TSaveOptions options;
+        options.keepHoles = true;
+        saveFileAtomically(
+            path,
+            [&](const TCopyAppend &append) {
+                const qint64 head = std::min(first, qint64(bytes.size()));
+                append(bytes.constData(), head);
+                for (qint64 at = head; at < bytes.size(); at += piece)
+                    append(bytes.constData() + at, std::min(piece, bytes.size() - at));
+            },
+            options);
+
+        QCOMPARE(readFile(path), bytes);
+        const qint64 onDisk = qint64(statusOf(path).st_blocks) * 512;
+        if (hasHoles && holes)
+            QVERIFY2(onDisk <= 32 << 10, qPrintable(QString::number(onDisk)));
+    }
 }
 
 // File systems without hard links, without the rename's no-replace flag, or without either.
