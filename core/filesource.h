@@ -27,8 +27,9 @@ public:
     static constexpr qint64 PieceSize = qint64(256) << 10;
 
     // Another piece size lets the fuzz target put piece boundaries everywhere in small inputs;
-    // a piece holds one marker at least.
-    explicit TFileSource(qint64 pieceSize = PieceSize);
+    // a piece holds one marker at least. A long search is split in parts searched side by
+    // side, one for each processor the process may use, or at most searchThreads where given.
+    explicit TFileSource(qint64 pieceSize = PieceSize, int searchThreads = 0);
 
     void load(const QString &path) override;
     qint64 size() const override;
@@ -55,8 +56,10 @@ private:
     void readPiece(qint64 offset, qint64 length);
     // The buffer, grown to hold length bytes; what it held is gone when it grows.
     char *bufferFor(qint64 length);
-    // The rest of a long search from from on, in two halves searched side by side.
-    qint64 findMarkerInHalves(qint64 from);
+    // How many parts a search of length bytes is split in; 1 keeps it on this thread.
+    int searchPartsFor(qint64 length) const;
+    // The rest of a long search from from on, in count parts searched side by side.
+    qint64 findMarkerInParts(qint64 from, int count);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
 
@@ -67,6 +70,7 @@ private:
 
     TFileReader FFile;
     const qint64 FPieceSize;
+    const int FSearchThreads;
     // Aligned to a page: the kernel copies into a buffer that does not start on a cache line at
     // a quarter of its speed. Grown to the longest piece read, a piece at most, so that a small
     // savegame takes only its own pages and no mapping of a piece's size is made and unmade.
