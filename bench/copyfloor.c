@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /* The floor of a fix: a durable copy of each file, as a careful save makes it. For each pair it
- * reads the source in 256 KiB pieces into a new temporary file beside the copy, flushes and
- * closes it, gives it the copy's name only where the name is free and flushes the folder. It
- * starts as a program linked to Qt Core starts.
+ * reads the source in 256 KiB pieces into a new temporary file beside the copy, starting the
+ * write-back of every 8 MiB written, flushes its data and closes it, gives it the copy's name
+ * only where the name is free and flushes the folder. It starts as a program linked to Qt Core
+ * starts.
  *
  *     copyfloor SOURCE COPY [SOURCE COPY...] */
 #define _GNU_SOURCE
@@ -18,7 +19,8 @@ const char *qVersion(void);
 
 enum
 {
-    Piece = 256 << 10
+    Piece = 256 << 10,
+    WriteBehind = 8 << 20
 };
 
 static int copyOne(const char *source, const char *copy, char *buffer)
@@ -36,9 +38,12 @@ static int copyOne(const char *source, const char *copy, char *buffer)
             break;
         }
         failed = write(out, buffer, (size_t)count) != count;
+        if (offset / WriteBehind != (offset + count) / WriteBehind)
+            sync_file_range(out, (offset + count) / WriteBehind * WriteBehind - WriteBehind,
+                            WriteBehind, SYNC_FILE_RANGE_WRITE);
         offset += count;
     }
-    failed = failed || fsync(out) != 0;
+    failed = failed || fdatasync(out) != 0;
     if (out >= 0)
         failed = close(out) != 0 || failed;
     if (in >= 0)

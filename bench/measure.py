@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Measures Tandrel against its anchors and prints one table; bench/run builds and calls it.
+"""Measures Tandrel against its anchors and floors and prints one table; bench/run builds and
+calls it.
 
     python3 bench/measure.py --build DIR [--rounds N] [--paint-runs N]
 
-Every measure runs Tandrel and its anchor side by side, interleaved over the rounds, and
-compares the medians. The test files are made in a temporary folder, removed at the end.
+Every measure runs Tandrel, its anchor and its floor side by side, interleaved over the rounds,
+and compares the medians. The test files are made in a temporary folder, written to the disk
+and read back, and removed at the end.
 """
 
 import argparse
@@ -332,7 +334,7 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
         (Measure("inspect 1000 MB of near matches (vs cat; search floor, all processors)", "s",
                  2.5, has_floor=True),
          side_by_side(seconds([tandrel, "inspect", paths["near1000"]], expected_code=1),
-                      cat(paths["near1000"]), searched(paths["near1000"], "M"))),
+                      cat(paths["near1000"]), searched(paths["near1000"], "x"))),
         (Measure("fix --output of 500 MB (vs cp && sync; copy floor)", "s", 1.2,
                  floor_goal=1.05),
          side_by_side(seconds([tandrel, "fix", "--force", "--output", output, paths["well500"]],
