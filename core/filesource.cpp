@@ -18,9 +18,9 @@
 
 namespace {
 
-// What the walk reads around an offset outside the piece it holds: the walk's reads lie close
-// together, and a page-aligned start keeps its step four bytes back inside.
-constexpr qint64 WalkPieceSize = qint64(16) << 10;
+// Each piece the search reads is this many times the one before, up to a piece: a marker close
+// to the start is found in a few small reads, one far on in a few more than large pieces take.
+constexpr qint64 SearchGrowth = 4;
 constexpr qint64 PageSize = 4096;
 constexpr std::align_val_t BufferAlignment{PageSize};
 
@@ -90,8 +90,10 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
     ::operator delete[](bytes, BufferAlignment);
 }
 
-TFileSource::TFileSource(qint64 pieceSize, int searchThreads)
-    : FPieceSize(std::max(pieceSize, MarkerSize)), FSearchThreads(searchThreads)
+TFileSource::TFileSource(const TFileReadSizes &sizes)
+    : FPieceSize(std::max(sizes.piece, MarkerSize)),
+      FFirstReadSize(std::clamp(sizes.first, MarkerSize, FPieceSize)),
+      FSearchThreads(sizes.searchThreads)
 {}
 
 void TFileSource::load(const QString &path)
@@ -105,6 +107,7 @@ void TFileSource::load(const QString &path)
     }
     FPieceOffset = 0;
     FPieceLength = 0;
+    FSearchPieceSize = FFirstReadSize;
     FPosition = 0;
     FRead.clear();
 }
@@ -137,12 +140,10 @@ qint32 TFileSource::read(void *buffer, qint32 count)
     for (qint64 done = 0; done < delivered;) {
         const qint64 at = FPosition + done;
         if (at < FPieceOffset || at >= FPieceOffset + FPieceLength) {
-            // The first read, the signature's, takes the search's first piece along: a small
-            // savegame is then read in one go.
-            const qint64 length =
-                FRead.empty() && at == 0 ? FPieceSize : std::min(WalkPieceSize, FPieceSize);
-            const qint64 start = at / std::min(PageSize, length) * std::min(PageSize, length);
-            readPiece(start, std::min(length, size() - start));
+            // From the start of its page, so that a step back by a few bytes stays inside.
+            const qint64 start =
+                at / std::min(PageSize, FFirstReadSize) * std::min(PageSize, FFirstReadSize);
+            readPiece(start, std::min(FFirstReadSize, size() - start));
         }
         const qint64 part = std::min(delivered - done, FPieceOffset + FPieceLength - at);
         std::memcpy(into + done, FBuffer.get() + (at - FPieceOffset), std::size_t(part));
@@ -159,18 +160,21 @@ qint64 TFileSource::findMarker(qint64 from)
         return FWholeSource->findMarker(from);
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end. The piece the buffer holds is searched first
-    // where it reaches from its start to the end of a piece.
+    // where from lies inside it.
     qint64 offset = std::max<qint64>(from, 0);
     qint64 skipped = offset - FPieceOffset;
-    if (skipped < 0 || skipped >= FPieceLength || FPieceLength < std::min(FPieceSize, size()))
+    if (skipped < 0 || skipped >= FPieceLength ||
+        (FPieceLength < MarkerSize && FPieceOffset + FPieceLength < size()))
         skipped = -1;
     for (; offset + MarkerSize <= size(); skipped = -1) {
         if (const int parts = skipped < 0 ? searchPartsFor(size() - offset) : 1; parts > 1)
             return findMarkerInParts(offset, parts);
-        if (skipped < 0)
-            readPiece(offset, std::min(FPieceSize, size() - offset));
-        else
+        if (skipped < 0) {
+            FSearchPieceSize = std::min(FPieceSize, FSearchPieceSize * SearchGrowth);
+            readPiece(offset, std::min(FSearchPieceSize, size() - offset));
+        } else {
             offset = FPieceOffset;
+        }
         const qint64 start =
             ::findMarker(FBuffer.get(), FPieceLength, std::max<qint64>(skipped, 0));
         if (start >= 0) {

@@ -13,23 +13,36 @@
 #include <optional>
 #include <vector>
 
+// How a file source reads: the defaults, or sizes small enough that the fuzz target puts read
+// boundaries everywhere in small inputs.
+struct TFileReadSizes
+{
+    // The search's pieces at their largest: small enough to stay in the processor's cache while
+    // they are searched, large enough that the kernel copies them at its full speed. A piece
+    // holds one marker at least.
+    qint64 piece = qint64(256) << 10;
+    // The first read of a savegame, and each read of the walk outside what the buffer holds: a
+    // page, where a small savegame's walk ends. The search's pieces grow from it to a piece.
+    qint64 first = 4096;
+    // A long search is split in parts searched side by side, one for each processor the
+    // process may use, or at most this many where above 0.
+    int searchThreads = 0;
+};
+
 // The command line's source: the savegame read in place, through one buffer that is reused for
-// every piece and every savegame the source loads. The search reads the file in pieces and
-// tests each as it arrives; the walk reads at the offsets it needs; nothing else is read. The
-// copy passes through the same buffer with the one byte replaced, and holds the savegame as it
-// was read: a file that changed since the load (another device, inode, size or modification
-// time, or other bytes where the walk read) fails the save.
+// every piece and every savegame the source loads. The first read is small, and the search
+// reads on in pieces that grow to their largest size, testing each as it arrives; the walk
+// reads at the offsets it needs; nothing else is read. The copy passes through the same buffer
+// with the one byte replaced, and holds the savegame as it was read: a file that changed since
+// the load (another device, inode, size or modification time, or other bytes where the walk
+// read) fails the save.
 class TFileSource : public TSavegameSource
 {
 public:
-    // The search's pieces: small enough to stay in the processor's cache while they are
-    // searched, large enough that the kernel copies them at its full speed.
-    static constexpr qint64 PieceSize = qint64(256) << 10;
+    static constexpr qint64 PieceSize = TFileReadSizes().piece;
 
-    // Another piece size lets the fuzz target put piece boundaries everywhere in small inputs;
-    // a piece holds one marker at least. A long search is split in parts searched side by
-    // side, one for each processor the process may use, or at most searchThreads where given.
-    explicit TFileSource(qint64 pieceSize = PieceSize, int searchThreads = 0);
+    TFileSource() : TFileSource(TFileReadSizes()) {}
+    explicit TFileSource(const TFileReadSizes &sizes);
 
     void load(const QString &path) override;
     qint64 size() const override;
@@ -70,6 +83,7 @@ private:
 
     TFileReader FFile;
     const qint64 FPieceSize;
+    const qint64 FFirstReadSize;
     const int FSearchThreads;
     // Aligned to a page: the kernel copies into a buffer that does not start on a cache line at
     // a quarter of its speed. Grown to the longest piece read, a piece at most, so that a small
@@ -82,6 +96,7 @@ private:
     qint64 FBufferSize = 0;
     qint64 FPieceOffset = 0; // what the buffer holds
     qint64 FPieceLength = 0;
+    qint64 FSearchPieceSize = 0; // the search's next piece, grown since the load
     qint64 FPosition = 0;
     std::vector<TReadSpan> FRead;
 };

@@ -87,14 +87,19 @@ void TestFileSource::findsTheMarkerAcrossPieces_data()
     QTest::addColumn<qint64>("markerOffset");
     QTest::addColumn<int>("trailing");
 
-    // The search starts behind the signature; each piece after the first begins the marker's
-    // length less one before the end of the one before.
-    const qint64 first = 12 + TFileSource::PieceSize;
-    const qint64 second = first - 11 + TFileSource::PieceSize;
-    QTest::newRow("last whole marker in the first piece") << first - 12 << 10;
-    QTest::newRow("one letter in the next piece") << first - 11 << 10;
-    QTest::newRow("one letter in the first piece") << first - 1 << 10;
-    QTest::newRow("across the end of the second piece") << second - 6 << 10;
+    // The first read takes a page; the search reads on in pieces four times as long each time,
+    // up to a piece, each beginning the marker's length less one before the end of the one
+    // before.
+    const TFileReadSizes sizes;
+    qint64 ends[5] = {sizes.first};
+    for (int i = 1; i < 5; ++i)
+        ends[i] = ends[i - 1] - 11 + std::min(sizes.piece, sizes.first << (2 * i));
+    QTest::newRow("last whole marker in the first read") << ends[0] - 12 << 10;
+    QTest::newRow("one letter in the next piece") << ends[0] - 11 << 10;
+    QTest::newRow("one letter in the first read") << ends[0] - 1 << 10;
+    QTest::newRow("across the end of the second piece") << ends[1] - 6 << 10;
+    QTest::newRow("across the end of the first whole piece") << ends[3] - 6 << 10;
+    QTest::newRow("last whole marker in the second whole piece") << ends[4] - 12 << 10;
     QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
 }
 
@@ -167,7 +172,7 @@ void TestFileSource::splitSearchFindsTheLowestMarker()
     TFakeFrontEnd fromImage;
     fromImage.open(FOpenPath);
     locateSavegameByte(fromImage);
-    TFileSource smallPieces(64, threads);
+    TFileSource smallPieces({.piece = 64, .first = 64, .searchThreads = threads});
     FFrontEnd.open(FOpenPath);
     locateSavegameByte(FFrontEnd, smallPieces);
 
