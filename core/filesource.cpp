@@ -18,9 +18,6 @@
 
 namespace {
 
-// Each piece the search reads is this many times the one before, up to a piece: a marker close
-// to the start is found in a few small reads, one far on in a few more than large pieces take.
-constexpr qint64 SearchGrowth = 4;
 constexpr qint64 PageSize = 4096;
 constexpr std::align_val_t BufferAlignment{PageSize};
 
@@ -107,7 +104,6 @@ void TFileSource::load(const QString &path)
     }
     FPieceOffset = 0;
     FPieceLength = 0;
-    FSearchPieceSize = FFirstReadSize;
     FPosition = 0;
     FRead.clear();
 }
@@ -169,12 +165,10 @@ qint64 TFileSource::findMarker(qint64 from)
     for (; offset + MarkerSize <= size(); skipped = -1) {
         if (const int parts = skipped < 0 ? searchPartsFor(size() - offset) : 1; parts > 1)
             return findMarkerInParts(offset, parts);
-        if (skipped < 0) {
-            FSearchPieceSize = std::min(FPieceSize, FSearchPieceSize * SearchGrowth);
-            readPiece(offset, std::min(FSearchPieceSize, size() - offset));
-        } else {
+        if (skipped < 0)
+            readPiece(offset, std::min(FPieceSize, size() - offset));
+        else
             offset = FPieceOffset;
-        }
         const qint64 start =
             ::findMarker(FBuffer.get(), FPieceLength, std::max<qint64>(skipped, 0));
         if (start >= 0) {

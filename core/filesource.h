@@ -22,7 +22,9 @@ struct TFileReadSizes
     // holds one marker at least.
     qint64 piece = qint64(256) << 10;
     // The first read of a savegame, and each read of the walk outside what the buffer holds: a
-    // page, where a small savegame's walk ends. The search's pieces grow from it to a piece.
+    // page, where a small savegame's walk ends. Where the marker is not in it, the search reads
+    // on in whole pieces: in users' savegames it lies behind a screenshot of some 150 kB, and
+    // pieces that grew towards it took more reads and copied more than whole pieces do.
     qint64 first = 4096;
     // A long search is split in parts searched side by side, one for each processor the
     // process may use, or at most this many where above 0.
@@ -30,9 +32,9 @@ struct TFileReadSizes
 };
 
 // The command line's source: the savegame read in place, through one buffer that is reused for
-// every piece and every savegame the source loads. The first read is small, and the search
-// reads on in pieces that grow to their largest size, testing each as it arrives; the walk
-// reads at the offsets it needs; nothing else is read. The copy passes through the same buffer
+// every piece and every savegame the source loads. The first read is a page; the search reads
+// on from there in pieces and tests each as it arrives; the walk reads at the offsets it needs;
+// nothing else is read. The copy passes through the same buffer
 // with the one byte replaced, and holds the savegame as it was read: a file that changed since
 // the load (another device, inode, size or modification time, or other bytes where the walk
 // read) fails the save.
@@ -96,7 +98,6 @@ private:
     qint64 FBufferSize = 0;
     qint64 FPieceOffset = 0; // what the buffer holds
     qint64 FPieceLength = 0;
-    qint64 FSearchPieceSize = 0; // the search's next piece, grown since the load
     qint64 FPosition = 0;
     std::vector<TReadSpan> FRead;
 };

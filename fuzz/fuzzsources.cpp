@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The preset from the last byte, as in the savegame target; the piece and the first read
     // from the size, so that one input is read in pieces of 12 bytes and a longer one in
-    // pieces of 60, its first read and the walk's reads of 12 to 34 bytes (a piece at most),
-    // the search's pieces growing from there.
+    // pieces of 60, its first read and the walk's reads of 12 to 34 bytes (a piece at most).
     const QString preset =
         input.isEmpty() ? QStringLiteral("40") : QString::number(quint8(input.back()), 16);
     const TFileReadSizes sizes{.piece = 12 + qint64(size % 49),

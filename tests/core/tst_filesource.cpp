@@ -87,19 +87,17 @@ void TestFileSource::findsTheMarkerAcrossPieces_data()
     QTest::addColumn<qint64>("markerOffset");
     QTest::addColumn<int>("trailing");
 
-    // The first read takes a page; the search reads on in pieces four times as long each time,
-    // up to a piece, each beginning the marker's length less one before the end of the one
-    // before.
+    // The first read takes a page; the search reads on in pieces, each beginning the marker's
+    // length less one before the end of the one before.
     const TFileReadSizes sizes;
-    qint64 ends[5] = {sizes.first};
-    for (int i = 1; i < 5; ++i)
-        ends[i] = ends[i - 1] - 11 + std::min(sizes.piece, sizes.first << (2 * i));
-    QTest::newRow("last whole marker in the first read") << ends[0] - 12 << 10;
-    QTest::newRow("one letter in the next piece") << ends[0] - 11 << 10;
-    QTest::newRow("one letter in the first read") << ends[0] - 1 << 10;
-    QTest::newRow("across the end of the second piece") << ends[1] - 6 << 10;
-    QTest::newRow("across the end of the first whole piece") << ends[3] - 6 << 10;
-    QTest::newRow("last whole marker in the second whole piece") << ends[4] - 12 << 10;
+    const qint64 first = sizes.first;
+    const qint64 second = first - 11 + sizes.piece;
+    const qint64 third = second - 11 + sizes.piece;
+    QTest::newRow("last whole marker in the first read") << first - 12 << 10;
+    QTest::newRow("one letter in the next piece") << first - 11 << 10;
+    QTest::newRow("one letter in the first read") << first - 1 << 10;
+    QTest::newRow("across the end of the second piece") << second - 6 << 10;
+    QTest::newRow("last whole marker in the third piece") << third - 12 << 10;
     QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
 }
 
