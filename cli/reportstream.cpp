@@ -10,7 +10,7 @@ namespace {
 
 // Written once this much is gathered: a report of many savegames goes out in a few writes and
 // never piles up in memory.
-constexpr qsizetype BatchSize = 64 * 1024;
+constexpr qsizetype BatchSize = qsizetype(64) << 10;
 
 } // namespace
 
