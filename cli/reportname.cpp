@@ -14,6 +14,9 @@ QString escaped(uint value, bool character)
 
 bool isControl(QChar c)
 {
+    // Printable ASCII, most of every name, is told apart without a look into Unicode's tables.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return false;
     return c.category() == QChar::Other_Control;
 }
 
