@@ -3,6 +3,9 @@
 
 #include "toolkit/core/nativename.h"
 
+// C++
+#include <algorithm>
+
 namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
@@ -22,6 +25,10 @@ bool isControl(QChar c)
 
 template <typename Escape> QString escapeName(const QString &name, Escape mustEscape)
 {
+    // Most names need no escape: they are shown as they are, without a copy.
+    if (std::none_of(name.begin(), name.end(),
+                     [&](QChar c) { return rawNameByte(c).has_value() || mustEscape(c); }))
+        return name;
     QString shown;
     shown.reserve(name.size());
     for (const QChar c : name) {
