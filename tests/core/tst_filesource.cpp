@@ -169,7 +169,7 @@ void TestFileSource::splitSearchFindsTheLowestMarker()
 
     TFakeFrontEnd fromImage;
     fromImage.open(FOpenPath);
-    locateSavegameByte(fromImage);
+    locateSavegameByte(fromImage, fromImage.saveData());
     TFileSource smallPieces({.piece = 64, .first = 64, .searchThreads = threads});
     FFrontEnd.open(FOpenPath);
     locateSavegameByte(FFrontEnd, smallPieces);
