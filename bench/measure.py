@@ -102,18 +102,23 @@ def make_files(folder):
 
 
 def run(command, env=None, timeout=120, expected_code=0):
-    """Runs a command to its end: seconds taken and peak memory in bytes."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    watchdog = threading.Timer(timeout, process.kill)
-    watchdog.start()
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    watchdog.cancel()
-    process.returncode = code = os.waitstatus_to_exitcode(status)
-    if code != expected_code:
-        raise RuntimeError("exit code %d: %s" % (code, " ".join(command[:4])))
+    """Runs a command to its end: seconds taken and peak memory in bytes. Its standard error
+    goes to a file, read only when the command ends with another code than expected."""
+    with tempfile.TemporaryFile() as errors:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=errors)
+        watchdog = threading.Timer(timeout, process.kill)
+        watchdog.start()
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+        watchdog.cancel()
+        process.returncode = code = os.waitstatus_to_exitcode(status)
+        if code != expected_code:
+            errors.seek(0)
+            said = errors.read().decode(errors="replace").strip().splitlines()[-3:]
+            raise RuntimeError("exit code %d: %s%s" % (code, " ".join(command[:4]),
+                                                       "".join("\n  " + line for line in said)))
     return elapsed, usage.ru_maxrss * 1024
 
 
