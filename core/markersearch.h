@@ -16,6 +16,8 @@ enum class TMarkerScan
     Sse2,
     // x86-64 with AVX2, 32 positions per step.
     Avx2,
+    // x86-64 with AVX-512 BW, 64 positions per step.
+    Avx512,
 };
 
 // The length of the marker "OBLIVION.ESM".
