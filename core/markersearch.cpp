@@ -272,10 +272,18 @@ std::vector<TMarkerScan> availableMarkerScans()
     return scans;
 }
 
+// What a processor's second-level cache holds at least.
+constexpr qint64 InCacheSize = qint64(1) << 20;
+
 qint64 findMarker(const char *data, qint64 size, qint64 from)
 {
-    static const TMarkerScan fastest = availableMarkerScans().back();
-    return findMarker(fastest, data, size, from);
+    // The AVX-512 scan is the fastest over bytes in the processor's cache, as the file reader's
+    // pieces are just after their read, and slower than the AVX2 scan over a whole image in
+    // memory, where its wide loads across cache lines wait on memory.
+    static const std::vector<TMarkerScan> scans = availableMarkerScans();
+    static const TMarkerScan inMemory =
+        scans.back() == TMarkerScan::Avx512 ? scans[scans.size() - 2] : scans.back();
+    return findMarker(size - from <= InCacheSize ? scans.back() : inMemory, data, size, from);
 }
 
 qint64 findMarker(TMarkerScan scan, const char *data, qint64 size, qint64 from)

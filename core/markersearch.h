@@ -23,7 +23,8 @@ enum class TMarkerScan
 // The length of the marker "OBLIVION.ESM".
 inline constexpr qint64 MarkerSize = 12;
 
-// The scans this processor runs, the one findMarker uses last.
+// The scans this processor runs, the fastest last. findMarker takes the fastest for what fits
+// the processor's cache, and the fastest but AVX-512 for more.
 std::vector<TMarkerScan> availableMarkerScans();
 
 // The lowest start at or after from at which the marker "OBLIVION.ESM" stands wholly
