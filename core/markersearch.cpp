@@ -222,37 +222,43 @@ __attribute__((target("avx512f,avx512bw"))) qint64 scanAvx512(const unsigned cha
 // Asked of the processor itself on the first search rather than through the compiler's
 // processor model, which a constructor fills at every start: each question costs a virtual
 // machine an exit to its host, more than a short run's whole search.
-bool hasAvx2()
+struct TWideScans
 {
-    static const bool has = [] {
+    bool avx2 = false;
+    bool avx512 = false;
+};
+
+// Both answers from one question of each kind: every cpuid is such an exit.
+const TWideScans &wideScans()
+{
+    static const TWideScans scans = [] {
+        TWideScans found;
         unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
         if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 ||
             (ecx & bit_AVX) == 0)
-            return false;
-        // Also false when the system does not save the vector registers (the SSE and AVX
-        // states in XCR0).
+            return found;
+        // Only where the system saves the vector registers: the SSE and AVX states in XCR0,
+        // and for AVX-512 the mask registers and the whole of the wide ones too.
         unsigned low = 0, high = 0;
         __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        if ((low & 0x6) != 0x6)
-            return false;
-        return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0;
+        if ((low & 0x6) != 0x6 || __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0)
+            return found;
+        found.avx2 = (ebx & bit_AVX2) != 0;
+        found.avx512 = found.avx2 && (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512BW) != 0 &&
+                       (low & 0xe6) == 0xe6;
+        return found;
     }();
-    return has;
+    return scans;
+}
+
+bool hasAvx2()
+{
+    return wideScans().avx2;
 }
 
 bool hasAvx512()
 {
-    static const bool has = [] {
-        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-        if (!hasAvx2() || __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0 ||
-            (ebx & bit_AVX512F) == 0 || (ebx & bit_AVX512BW) == 0)
-            return false;
-        // The system saves the mask registers and the whole of the wide ones too (XCR0).
-        unsigned low = 0, high = 0;
-        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        return (low & 0xe6) == 0xe6;
-    }();
-    return has;
+    return wideScans().avx512;
 }
 
 #endif
