@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 // POSIX
 #include <sched.h>
@@ -80,6 +83,16 @@ struct TSearchPart
     bool done = false;
 };
 
+std::function<void()> runOnAThreadOfItsOwn(const std::function<void()> &work)
+{
+    try {
+        auto thread = std::make_shared<std::thread>(work);
+        return [thread] { thread->join(); };
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
+
 } // namespace
 
 void TFileSource::TAlignedDelete::operator()(char *bytes) const
@@ -90,7 +103,8 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
 TFileSource::TFileSource(const TFileReadSizes &sizes)
     : FPieceSize(std::max(sizes.piece, MarkerSize)),
       FFirstReadSize(std::clamp(sizes.first, MarkerSize, FPieceSize)),
-      FSearchThreads(sizes.searchThreads)
+      FSearchThreads(sizes.searchThreads),
+      FRunBeside(sizes.runBeside ? sizes.runBeside : runOnAThreadOfItsOwn)
 {}
 
 void TFileSource::load(const QString &path)
@@ -223,12 +237,16 @@ qint64 TFileSource::findMarkerInParts(qint64 from, int count)
     };
 
     std::vector<std::unique_ptr<char[], TAlignedDelete>> buffers;
-    std::vector<std::thread> threads;
+    std::vector<std::function<void()>> waits;
     try {
         for (int i = 1; i < count; ++i) {
             buffers.emplace_back(
                 static_cast<char *>(::operator new[](std::size_t(FPieceSize), BufferAlignment)));
-            threads.emplace_back(search, i, buffers.back().get());
+            char *buffer = buffers.back().get();
+            std::function<void()> wait = FRunBeside([&search, i, buffer] { search(i, buffer); });
+            if (!wait)
+                break;
+            waits.push_back(std::move(wait));
         }
     } catch (const std::exception &) {
         // No thread or buffer to be had: this thread searches the parts left after its own.
@@ -236,9 +254,9 @@ qint64 TFileSource::findMarkerInParts(qint64 from, int count)
 
     FPieceLength = 0; // the buffer holds no piece of the walk's from here on
     search(0, bufferFor(FPieceSize));
-    for (std::thread &thread : threads)
-        thread.join();
-    for (std::size_t i = 1 + threads.size(); i < parts.size(); ++i)
+    for (const std::function<void()> &wait : waits)
+        wait();
+    for (std::size_t i = 1 + waits.size(); i < parts.size(); ++i)
         if (firstEnded.load() > int(i))
             search(int(i), bufferFor(FPieceSize));
 
@@ -282,6 +300,7 @@ TSaveReport TFileSource::saveWithByte(const TBytePatch &patch, const QString &pa
     options.mode = mode;
     options.newFileMode = loaded.permissions;
     options.loadedFile = loaded.identity;
+    options.keepHoles = FFile.hasHoles();
     return saveFileAtomically(path, copy, options);
 }
 

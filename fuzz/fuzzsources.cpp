@@ -11,6 +11,7 @@
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzfolder.h"
 #include "fuzz/fuzzfrontend.h"
+#include "fuzz/sidethread.h"
 #include "toolkit/core/errors.h"
 
 // Qt
@@ -104,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString preset =
         input.isEmpty() ? QStringLiteral("40") : QString::number(quint8(input.back()), 16);
     const TFileReadSizes sizes{.piece = 12 + qint64(size % 49),
-                               .first = 12 + qint64(size / 49 % 23)};
+                               .first = 12 + qint64(size / 49 % 23),
+                               .searchThreads = 2,
+                               .runBeside = fuzzRunBeside()};
     static TFileSource smallPieces(sizes);
     TFileSource fileSource(sizes);
 

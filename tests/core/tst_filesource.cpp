@@ -16,6 +16,7 @@
 // C++
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 // POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -170,15 +171,23 @@ void TestFileSource::splitSearchFindsTheLowestMarker()
     TFakeFrontEnd fromImage;
     fromImage.open(FOpenPath);
     locateSavegameByte(fromImage, fromImage.saveData());
-    TFileSource smallPieces({.piece = 64, .first = 64, .searchThreads = threads});
-    FFrontEnd.open(FOpenPath);
-    locateSavegameByte(FFrontEnd, smallPieces);
+    // Once with a thread for each part, once where no thread can be had and this thread
+    // searches every part in turn.
+    const TRunBeside noThread = [](const std::function<void()> &) {
+        return std::function<void()>();
+    };
+    for (const TRunBeside &runBeside : {TRunBeside(), noThread}) {
+        TFileSource smallPieces(
+            {.piece = 64, .first = 64, .searchThreads = threads, .runBeside = runBeside});
+        FFrontEnd.open(FOpenPath);
+        locateSavegameByte(FFrontEnd, smallPieces);
 
-    QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
-    QCOMPARE(FFrontEnd.status(), fromImage.status());
-    QCOMPARE(FFrontEnd.address(), fromImage.address());
-    QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
-    QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+        QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
+        QCOMPARE(FFrontEnd.status(), fromImage.status());
+        QCOMPARE(FFrontEnd.address(), fromImage.address());
+        QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
+        QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+    }
 }
 
 void TestFileSource::copiesThroughTheBuffer_data()
