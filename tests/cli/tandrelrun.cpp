@@ -44,13 +44,15 @@ QByteArray drain(int master)
 }
 
 TTandrelRun run(const QStringList &arguments, const QString &workingDirectory,
-                const QString &locale, qint64 fileSizeLimit, int terminal = -1)
+                const QString &locale, qint64 fileSizeLimit, int terminal = -1, bool merged = false)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
 
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (merged)
+        process.setProcessChannelMode(QProcess::MergedChannels);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     if (terminal >= 0) {
@@ -87,6 +89,11 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit)
 {
     return run(arguments, QString(), QStringLiteral("C"), limit);
+}
+
+TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments)
+{
+    return run(arguments, QString(), QStringLiteral("C"), -1, -1, true);
 }
 
 TTandrelRun runTandrelOnTerminal(const QStringList &arguments, const QString &workingDirectory)

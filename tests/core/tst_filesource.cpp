@@ -16,9 +16,10 @@
 // C++
 #include <algorithm>
 #include <cstdio>
-#include <thread>
+#include <functional>
 // POSIX
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace {
@@ -53,10 +54,10 @@ private slots:
     void findsTheMarkerAcrossPieces_data();
     void findsTheMarkerAcrossPieces();
     void largeFileWithoutTheMarker();
-    void longSearchInHalvesFindsTheLowestMarker_data();
-    void longSearchInHalvesFindsTheLowestMarker();
-    void longSearchFindsAMarkerByEveryEdge_data();
-    void longSearchFindsAMarkerByEveryEdge();
+    void splitSearchFindsTheLowestMarker_data();
+    void splitSearchFindsTheLowestMarker();
+    void splitSearchFindsAMarkerByEveryEdge_data();
+    void splitSearchFindsAMarkerByEveryEdge();
     void copiesThroughTheBuffer_data();
     void copiesThroughTheBuffer();
     void changedSavegameIsNotCopied_data();
@@ -117,14 +118,17 @@ void TestFileSource::findsTheMarkerAcrossPieces_data()
     QTest::addColumn<qint64>("markerOffset");
     QTest::addColumn<int>("trailing");
 
-    // The search starts behind the signature; each piece after the first begins the marker's
+    // The first read takes a page; the search reads on in pieces, each beginning the marker's
     // length less one before the end of the one before.
-    const qint64 first = 12 + TFileSource::PieceSize;
-    const qint64 second = first - 11 + TFileSource::PieceSize;
-    QTest::newRow("last whole marker in the first piece") << first - 12 << 10;
+    const TFileReadSizes sizes;
+    const qint64 first = sizes.first;
+    const qint64 second = first - 11 + sizes.piece;
+    const qint64 third = second - 11 + sizes.piece;
+    QTest::newRow("last whole marker in the first read") << first - 12 << 10;
     QTest::newRow("one letter in the next piece") << first - 11 << 10;
-    QTest::newRow("one letter in the first piece") << first - 1 << 10;
+    QTest::newRow("one letter in the first read") << first - 1 << 10;
     QTest::newRow("across the end of the second piece") << second - 6 << 10;
+    QTest::newRow("last whole marker in the third piece") << third - 12 << 10;
     QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
 }
 
@@ -150,29 +154,42 @@ void TestFileSource::largeFileWithoutTheMarker()
     QCOMPARE(FFrontEnd.status(), "Data not found");
 }
 
-void TestFileSource::longSearchInHalvesFindsTheLowestMarker_data()
+void TestFileSource::splitSearchFindsTheLowestMarker_data()
 {
+    QTest::addColumn<int>("threads");
     QTest::addColumn<QList<qint64>>("markers");
 
-    // With pieces of 64 bytes the search behind the first piece, from 53 on, is split at
-    // 53 + (40000 - 53) / 2 = 20026, wherever the process may run on two processors.
-    constexpr qint64 middle = 20026;
-    QTest::newRow("none") << QList<qint64>{};
-    QTest::newRow("in the first piece") << QList<qint64>{20};
-    QTest::newRow("early in the earlier half") << QList<qint64>{100};
-    QTest::newRow("last start of the earlier half") << QList<qint64>{middle - 1};
-    QTest::newRow("first start of the later half") << QList<qint64>{middle};
-    QTest::newRow("across the middle") << QList<qint64>{middle - 6};
-    QTest::newRow("late in the later half") << QList<qint64>{39000};
-    QTest::newRow("at the end of the file") << QList<qint64>{40000 - 12};
-    QTest::newRow("one in each half") << QList<qint64>{30000, 5000};
-    QTest::newRow("late in the earlier half, early in the later")
-        << QList<qint64>{middle + 1, 19000};
-    QTest::newRow("two in the later half") << QList<qint64>{35000, 25000};
+    // With pieces of 64 bytes the search behind the first piece, from 53 on, is split in up to
+    // 39947 / 64 / 64 = 9 parts, part i starting at 53 + 39947 * i / parts. One thread keeps
+    // the search whole; its rows put the markers where two parts would meet.
+    for (const int threads : {1, 2, 3, 16}) {
+        const qint64 parts = std::clamp(threads, 2, 9);
+        const auto start = [parts](qint64 part) { return 53 + 39947 * part / parts; };
+        const auto row = [threads](const char *name) -> QTestData & {
+            return QTest::addRow("%d threads, %s", threads, name) << threads;
+        };
+        row("none") << QList<qint64>{};
+        row("in the first piece") << QList<qint64>{20};
+        row("early in the first part") << QList<qint64>{100};
+        row("last start of the first part") << QList<qint64>{start(1) - 1};
+        row("first start of the second part") << QList<qint64>{start(1)};
+        row("across the first boundary") << QList<qint64>{start(1) - 6};
+        row("across the last boundary") << QList<qint64>{start(parts - 1) - 6};
+        row("at the end of the file") << QList<qint64>{40000 - 12};
+        row("in the last part and in the first") << QList<qint64>{39000, 5000};
+        row("early in the second part, late in the first")
+            << QList<qint64>{start(1) + 1, start(1) - 1000};
+        row("two in the last part") << QList<qint64>{39500, start(parts - 1) + 100};
+        QList<qint64> acrossEach;
+        for (qint64 part = parts - 1; part > 0; --part)
+            acrossEach << start(part) - 3;
+        row("across each boundary") << acrossEach;
+    }
 }
 
-void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
+void TestFileSource::splitSearchFindsTheLowestMarker()
 {
+    QFETCH(int, threads);
     QFETCH(QList<qint64>, markers);
 
     QByteArray bytes(40000, '\0');
@@ -184,58 +201,73 @@ void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
     TFakeFrontEnd fromImage;
     fromImage.open(FOpenPath);
     locateSavegameByte(fromImage, fromImage.saveData());
-    TFileSource smallPieces(64);
-    FFrontEnd.open(FOpenPath);
-    locateSavegameByte(FFrontEnd, smallPieces);
+    // Once with a thread for each part, once where no thread can be had and this thread
+    // searches every part in turn.
+    const TRunBeside noThread = [](const std::function<void()> &) {
+        return std::function<void()>();
+    };
+    for (const TRunBeside &runBeside : {TRunBeside(), noThread}) {
+        TFileSource smallPieces(
+            {.piece = 64, .first = 64, .searchThreads = threads, .runBeside = runBeside});
+        FFrontEnd.open(FOpenPath);
+        locateSavegameByte(FFrontEnd, smallPieces);
 
-    QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
-    QCOMPARE(FFrontEnd.status(), fromImage.status());
-    QCOMPARE(FFrontEnd.address(), fromImage.address());
-    QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
-    QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+        QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
+        QCOMPARE(FFrontEnd.status(), fromImage.status());
+        QCOMPARE(FFrontEnd.address(), fromImage.address());
+        QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
+        QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+    }
 }
 
-void TestFileSource::longSearchFindsAMarkerByEveryEdge_data()
+void TestFileSource::splitSearchFindsAMarkerByEveryEdge_data()
 {
     QTest::addColumn<qint64>("pieceSize");
+    QTest::addColumn<int>("threads");     // 0: one for each processor the process may use
     QTest::addColumn<bool>("everyStart"); // or only the sizes
 
     // Pieces that hold a marker and a few bytes more put an edge within a few bytes of every
     // start; larger ones step their last piece through more lengths.
-    QTest::newRow("pieces of 16 bytes") << qint64(16) << true;
-    QTest::newRow("pieces of 64 bytes") << qint64(64) << false;
+    QTest::newRow("pieces of 16 bytes, two parts") << qint64(16) << 2 << true;
+    QTest::newRow("pieces of 16 bytes, three parts") << qint64(16) << 3 << true;
+    QTest::newRow("pieces of 64 bytes, a part for each processor") << qint64(64) << 0 << false;
 }
 
 // A search long enough to be split into parts, however many there are: a marker at every start
 // in a file, which puts one across and beside every edge of every piece and part, and a marker
 // in the last 12 bytes of files of consecutive sizes, which gives the last part every length of
 // its last piece, down to exactly a marker's.
-void TestFileSource::longSearchFindsAMarkerByEveryEdge()
+void TestFileSource::splitSearchFindsAMarkerByEveryEdge()
 {
     QFETCH(qint64, pieceSize);
+    QFETCH(int, threads);
     QFETCH(bool, everyStart);
 
-    // Large enough to be split wherever the process may run on more than one processor.
-    const qint64 size = 12 + pieceSize + 130 * pieceSize;
-    // The sizes that step every part's length through a piece's stride: a part of the file's
-    // rest grows by a byte every so many bytes, one for each part.
-    const qint64 parts = std::max(2u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    const qint64 parts = threads > 0 ? threads : std::max(processors, 1);
+    // A part takes 64 pieces at least, and a search of fewer than 128 is not split: the file
+    // holds enough for every part behind the first piece, which the signature's read brings.
+    const qint64 size = (std::max<qint64>(128, 64 * parts) + 2) * pieceSize;
+    // A part's length grows by a byte for every so many bytes of the file, one for each part:
+    // these sizes step the last part's length through a piece's stride.
     const qint64 sizes = (pieceSize - 11) * parts + 1;
 
     QByteArray bytes = fillerBytes(int(size + sizes));
     bytes.replace(0, 12, TSavegameBuilder::Signature);
-    const auto found = [&](TFileSource &source) {
+    TFileSource source({.piece = pieceSize, .first = pieceSize, .searchThreads = threads});
+    const auto found = [&] {
         source.load(FOpenPath);
         char signature[12];
         source.read(signature, 12);
         return source.findMarker(12);
     };
-    TFileSource source(pieceSize);
 
     QVERIFY(writeFile(FOpenPath, bytes.left(size)));
     for (qint64 at = 12; everyStart && at + 12 <= size; ++at) {
         QVERIFY(writeAt(FOpenPath, at, TSavegameBuilder::Marker));
-        const qint64 start = found(source);
+        const qint64 start = found();
         if (start != at)
             QFAIL(qPrintable(QStringLiteral("a marker at %1 of %2 bytes found at %3")
                                  .arg(at)
@@ -247,7 +279,7 @@ void TestFileSource::longSearchFindsAMarkerByEveryEdge()
         QByteArray file = bytes.left(length);
         file.replace(length - 12, 12, TSavegameBuilder::Marker);
         QVERIFY(QFile::remove(FOpenPath) && writeFile(FOpenPath, file));
-        const qint64 start = found(source);
+        const qint64 start = found();
         if (start != length - 12)
             QFAIL(qPrintable(QStringLiteral("a marker in the last 12 of %1 bytes found at %2")
                                  .arg(length)
