@@ -202,11 +202,17 @@ void TestFileSource::splitSearchFindsTheLowestMarker()
     fromImage.open(FOpenPath);
     locateSavegameByte(fromImage, fromImage.saveData());
     // Once with a thread for each part, once where no thread can be had and this thread
-    // searches every part in turn.
+    // searches every part in turn, and once with every later part searched to its end before
+    // the first one starts: the order that threads give only now and then, in which a later
+    // part's match comes first.
     const TRunBeside noThread = [](const std::function<void()> &) {
         return std::function<void()>();
     };
-    for (const TRunBeside &runBeside : {TRunBeside(), noThread}) {
+    const TRunBeside laterPartsFirst = [](const std::function<void()> &work) {
+        work();
+        return std::function<void()>([] {});
+    };
+    for (const TRunBeside &runBeside : {TRunBeside(), noThread, laterPartsFirst}) {
         TFileSource smallPieces(
             {.piece = 64, .first = 64, .searchThreads = threads, .runBeside = runBeside});
         FFrontEnd.open(FOpenPath);
