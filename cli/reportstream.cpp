@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/reportstream.h"
 
-// C++
-#include <cerrno>
-// POSIX
-#include <unistd.h>
+#include "toolkit/core/standardstreams.h"
 
 TReportStream::TReportStream(int descriptor) : FDescriptor(descriptor)
 {}
@@ -29,16 +26,8 @@ TReportStream &TReportStream::operator<<(char c)
 
 void TReportStream::send()
 {
-    for (qsizetype written = 0; FError == 0 && written < FBytes.size();) {
-        const ssize_t count = ::write(FDescriptor, FBytes.constData() + written,
-                                      std::size_t(FBytes.size() - written));
-        if (count > 0)
-            written += count;
-        else if (count == 0)
-            FError = EIO; // a device that takes nothing would be asked forever
-        else if (errno != EINTR)
-            FError = errno;
-    }
+    if (FError == 0)
+        FError = writeStandardStream(FDescriptor, FBytes.constData(), FBytes.size());
     FBytes.clear();
 }
 
@@ -57,5 +46,5 @@ TReportStream &sendNow(TReportStream &stream)
 
 bool isTerminal(const TReportStream &stream)
 {
-    return isatty(stream.descriptor()) == 1;
+    return isStandardStreamTerminal(stream.descriptor());
 }

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-// What the command line writes to one of the standard descriptors: texts gathered in UTF-8 and
-// written to the descriptor at the end of each line (endLine) and when sent.
+// What the command line writes to one of the standard streams (standardstreams.h): texts
+// gathered in UTF-8 and written to the stream at the end of each line (endLine) and when sent.
 //
 // Not a QTextStream: the first one a process makes sets up Qt's object system for its thread
 // (a text stream holds a QObject), and on a file it opens a file device; together that was a
@@ -30,7 +30,7 @@ public:
     void send();
 
     int descriptor() const { return FDescriptor; }
-    // The error number of the write that failed, or 0.
+    // The system's error number of the write that failed, or 0.
     int error() const { return FError; }
 
 private:

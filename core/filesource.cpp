@@ -3,6 +3,7 @@
 
 #include "core/markersearch.h"
 #include "toolkit/core/atomicsave.h"
+#include "toolkit/core/processors.h"
 
 // C++
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <new>
 #include <system_error>
 #include <thread>
-// POSIX
-#include <sched.h>
 
 namespace {
 
@@ -28,16 +27,6 @@ constexpr std::align_val_t BufferAlignment{PageSize};
 // processor: each thread's pieces stay in its own processor's cache, and the two copies out of
 // the page cache run side by side.
 constexpr qint64 PiecesForHalves = 128;
-
-bool mayRunOnSeveralProcessors()
-{
-    static const bool several = [] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
-    }();
-    return several;
-}
 
 struct TMarkerHit
 {

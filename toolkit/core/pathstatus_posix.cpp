@@ -3,8 +3,11 @@
 
 #include "toolkit/core/nativename.h"
 
+// C++
+#include <cerrno>
 // POSIX
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,4 +34,9 @@ bool isRegularFile(const QString &path)
 {
     struct stat status = {};
     return statOf(path, status) && S_ISREG(status.st_mode);
+}
+
+int folderWriteError(const QString &path)
+{
+    return access(encodeNativeName(path).constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }
