@@ -4,7 +4,6 @@
 #include "cli/usage.h"
 #include "toolkit/core/pathstatus.h"
 
-// Qt
 // C++
 #include <algorithm>
 #include <utility>

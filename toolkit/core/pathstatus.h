@@ -16,3 +16,8 @@ bool isRegularFile(const QString &path);
 // writable and searchable. Windows answers only by trying, so there it is always 0 and the save
 // itself tells.
 int folderWriteError(const QString &path);
+
+// Whether anything stands at path: a file of any kind, or a symbolic link, dangling or not.
+// A save that keeps an existing file can refuse such a name early; it must still check again as
+// the copy takes its name, since the name may be taken after this look.
+bool isOutputTaken(const QString &path);
