@@ -4,6 +4,7 @@
 #include "tests/cli/capturedstream.h"
 
 // Qt
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TFixResult)
@@ -115,7 +116,7 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << QString();
     QTest::newRow("output is a folder")
         << withOutput(resultOf(TFixOutcome::OutputIsFolder), QStringLiteral("saves/")) << plain
-        << "save.ess: Skipped (saves/ is a folder)\n"
+        << "save.ess: Skipped (" + QDir::toNativeSeparators("saves/") + " is a folder)\n"
         << QString();
     QTest::newRow("a name that holds a line end stays on one line")
         << controlName << plain << "two\\x0Alines.ess: Already working (byte 42)\n"

@@ -130,6 +130,9 @@ void TestSavegameLocator::init()
 TLoadOutcome TestSavegameLocator::locate(const QByteArray &bytes)
 {
     const QString path = FDir.filePath("save.ess");
+    // The source lets go of the file it read last, as when the command line goes on to its next
+    // savegame: on Windows no other file takes that name while it is open.
+    FFileSource.load(FSamplePath);
     QFile::remove(path);
     if (!TSavegameBuilder().raw(bytes).writeTo(path))
         qFatal("cannot write %s", qPrintable(path));

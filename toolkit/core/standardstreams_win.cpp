@@ -8,6 +8,7 @@
 // C++
 #include <algorithm>
 // Windows
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -26,7 +27,8 @@ HANDLE handleOf(int stream)
     case StandardError:
         return GetStdHandle(STD_ERROR_HANDLE);
     default:
-        return INVALID_HANDLE_VALUE;
+        // Any other descriptor of the C runtime (a report written to a file).
+        return reinterpret_cast<HANDLE>(_get_osfhandle(stream));
     }
 }
 
