@@ -4,6 +4,7 @@
 #include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QDir>
@@ -203,9 +204,10 @@ void TestFixModes::summarisesABatchOnATerminal_data()
     const QStringList all{"stuck.ess",   "stuck2.ess", "repaired.ess", "working.ess",
                           "unknown.ess", "cut.ess",    "nomarker.ess", "missing.ess"};
     QTest::newRow("every kind") << QStringList{"fix"} + all
-                                << "tandrel: missing.ess: cannot open: No such file or directory\n"
-                                   "8 savegames: 2 repaired, 1 already repaired, 1 already "
-                                   "working, 2 skipped, 1 not located, 1 failed\n";
+                                << "tandrel: missing.ess: cannot open: " +
+                                       TestPlatform::missingFileMessage() +
+                                       "\n8 savegames: 2 repaired, 1 already repaired, 1 already "
+                                       "working, 2 skipped, 1 not located, 1 failed\n";
     QTest::newRow("dry run") << QStringList{"fix", "-n", "stuck.ess", "working.ess"}
                              << "2 savegames: 1 to repair, 1 already working, 0 skipped, 0 not "
                                 "located\n";
@@ -505,11 +507,11 @@ void TestFixModes::jsonHasOneObjectPerFile()
          {"output", "TNR_taken.ess"},
          {"reason", "TNR_taken.ess exists and differs; use --force to replace it"}},
         {{"file", "missing.ess"},
-         {"status", "Cannot open file missing.ess: No such file or directory"}},
+         {"status", "Cannot open file missing.ess: " + TestPlatform::missingFileMessage()}},
     };
     QCOMPARE(jsonObjects(run), expected);
-    QCOMPARE(run.errLines(),
-             QStringList{"tandrel: missing.ess: cannot open: No such file or directory"});
+    QCOMPARE(run.errLines(), QStringList{"tandrel: missing.ess: cannot open: " +
+                                         TestPlatform::missingFileMessage()});
     QCOMPARE(run.exitCode, 1);
 
     // Cut short: skipped even with --all, nothing patched, so no four bytes and no float.

@@ -2,6 +2,7 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QDir>
@@ -136,7 +137,7 @@ void TestInspect::reportsEveryFileWhenOneFails()
     QCOMPARE(errors.size(), 2);
     // Each names the file once, after the program's name.
     QCOMPARE(errors[0], QStringLiteral("tandrel: ") + missing +
-                            QStringLiteral(": cannot open: No such file or directory"));
+                            ": cannot open: " + TestPlatform::missingFileMessage());
     QCOMPARE(errors[1], QStringLiteral("tandrel: ") + folder +
                             QStringLiteral(": a folder, not a savegame file"));
     QCOMPARE(run.exitCode, 1);
@@ -181,11 +182,12 @@ void TestInspect::jsonHasOneObjectPerFile()
     QCOMPARE(objects[1].value("byte"), QJsonValue(0));
     QCOMPARE(objects[1].value("verdict"), QJsonValue("unknown"));
     const QJsonObject missingObject{{"file", missing},
-                                    {"status", QStringLiteral("Cannot open file ") + missing +
-                                                   QStringLiteral(": No such file or directory")}};
+                                    {"status", QStringLiteral("Cannot open file ") +
+                                                   QDir::toNativeSeparators(missing) + ": " +
+                                                   TestPlatform::missingFileMessage()}};
     QCOMPARE(objects[2], missingObject);
     QCOMPARE(run.err, QStringLiteral("tandrel: ") + missing +
-                          QStringLiteral(": cannot open: No such file or directory\n"));
+                          ": cannot open: " + TestPlatform::missingFileMessage() + "\n");
     QCOMPARE(run.exitCode, 1);
 }
 
@@ -194,6 +196,7 @@ void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
     TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("half.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x3F").writeTo(path));
+    SKIP_UNLESS_POSIX("the locale is LC_ALL's, which a Windows program does not read");
     const QString german = QStringLiteral("de_DE.UTF-8");
 
     const TTandrelRun plain = runTandrel({QStringLiteral("inspect"), path}, QString(), german);

@@ -15,9 +15,12 @@
 #include <QTest>
 // C++
 #include <cstdio>
+#include <optional>
+#ifdef Q_OS_UNIX
 // POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -59,7 +62,8 @@ private:
 
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
-    TFileSource FSource;
+    // A fresh one for every case: on Windows no file takes a name that an open reader holds.
+    std::optional<TFileSource> FSource;
     QString FOpenPath;
     QString FSavePath;
 };
@@ -67,6 +71,8 @@ private:
 void TestFileSource::init()
 {
     FFrontEnd = TFakeFrontEnd();
+    FSource.reset();
+    FSource.emplace();
     FOpenPath = FDir.filePath("save.ess");
     FSavePath = FDir.filePath("TNR_save.ess");
     QFile::remove(FOpenPath);
@@ -78,7 +84,7 @@ void TestFileSource::load(const TSavegameBuilder &save)
     QVERIFY(save.writeTo(FOpenPath));
     FFrontEnd.open(FOpenPath);
     FFrontEnd.setSavePath(FSavePath);
-    locateSavegameByte(FFrontEnd, FSource);
+    locateSavegameByte(FFrontEnd, *FSource);
 }
 
 void TestFileSource::findsTheMarkerAcrossPieces_data()
@@ -182,7 +188,7 @@ void TestFileSource::copiesThroughTheBuffer()
 
     const TSavegameBuilder save = markerAt(markerOffset, trailing);
     load(save);
-    patchSavegame(FFrontEnd, FSource);
+    patchSavegame(FFrontEnd, *FSource);
 
     QCOMPARE(FFrontEnd.status(), "Write success");
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
@@ -205,6 +211,7 @@ void TestFileSource::changedSavegameIsNotCopied_data()
 
 void TestFileSource::changedSavegameIsNotCopied()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, change);
 
     const TSavegameBuilder save = wellFormedSavegame();
@@ -243,21 +250,29 @@ void TestFileSource::changedSavegameIsNotCopied()
             QCOMPARE(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
         }
     }
-    patchSavegame(FFrontEnd, FSource);
+    patchSavegame(FFrontEnd, *FSource);
 
     QCOMPARE(FFrontEnd.status(), "Write failed");
     QCOMPARE(FFrontEnd.writeError(), FOpenPath + " changed while it was read");
     QVERIFY(!QFileInfo::exists(FSavePath));
     const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});
+#else
+    QSKIP("POSIX only: another program writing, replacing or removing the savegame while it is "
+          "open; the Windows reader's sharing refuses writers (tst_windowssave)");
+#endif
 }
 
 // /proc reports no size for what it makes as it is read: the reader takes what it delivers, as
 // the image does, and finds a text there, not an empty file.
 void TestFileSource::systemFileIsReadAsItDelivers()
 {
+#ifdef Q_OS_UNIX
     FFrontEnd.open(QStringLiteral("/proc/self/status"));
-    QCOMPARE(locateSavegameByte(FFrontEnd, FSource), TLoadOutcome::NotASavegame);
+    QCOMPARE(locateSavegameByte(FFrontEnd, *FSource), TLoadOutcome::NotASavegame);
+#else
+    QSKIP("POSIX only: the system's own files in /proc");
+#endif
 }
 
 // What the command line checks once a savegame is located, so that inspect reports nothing of a
@@ -276,6 +291,7 @@ void TestFileSource::changeSinceTheLoadIsSeen_data()
 
 void TestFileSource::changeSinceTheLoadIsSeen()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, change);
     QFETCH(bool, seen);
 
@@ -305,11 +321,15 @@ void TestFileSource::changeSinceTheLoadIsSeen()
 
     QString error;
     try {
-        FSource.checkUnchanged();
+        FSource->checkUnchanged();
     } catch (const TFileReadError &changed) {
         error = changed.message();
     }
     QCOMPARE(error, seen ? FOpenPath + " changed while it was read" : QString());
+#else
+    QSKIP("POSIX only: another program writing, replacing or removing the savegame while it is "
+          "open; the Windows reader's sharing refuses writers (tst_windowssave)");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFileSource)

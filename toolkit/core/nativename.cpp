@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/core/nativename.h"
 
+// Qt
+#include <QDir>
+
 namespace {
 
 bool isContinuation(unsigned char byte)
@@ -113,8 +116,10 @@ QByteArray encodeNativeName(const QString &name)
     return bytes;
 }
 
-QString displayNativeName(const QString &name)
+QString displayNativeName(const QString &path)
 {
+    // With the system's own separators: backslashes on Windows, as its users write paths.
+    const QString name = QDir::toNativeSeparators(path);
     const auto hex = [](uint value, int digits) {
         return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
     };

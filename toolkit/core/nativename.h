@@ -39,7 +39,7 @@ bool isExactNativeName(const QString &name);
 // Windows.
 std::optional<quint8> rawNameByte(QChar c);
 
-// The name for a message: the bytes that are no valid UTF-8 shown as \xHH and a surrogate without
-// its pair as \uHHHH (upper-case digits, as the program shows every hexadecimal number), the rest
-// as it is.
+// The name for a message: with the system's separators, the bytes that are no valid UTF-8 shown
+// as \xHH and a surrogate without its pair as \uHHHH (upper-case digits, as the program shows
+// every hexadecimal number), the rest as it is.
 QString displayNativeName(const QString &name);

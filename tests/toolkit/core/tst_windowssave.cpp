@@ -320,7 +320,7 @@ void TestWindowsSave::fileOpenForWritingIsNotRead()
         QCOMPARE(QByteArray(image.data(), image.size()), Savegame);
     } catch (const TFileOpenError &error) {
         QVERIFY2(refused, qPrintable(error.message()));
-        QCOMPARE(error.message(), "Cannot open file " + path);
+        QCOMPARE(error.message(), "Cannot open file " + QDir::toNativeSeparators(path));
     }
 }
 
