@@ -116,22 +116,22 @@ QByteArray encodeNativeName(const QString &name)
     return bytes;
 }
 
-QString displayNativeName(const QString &path)
+QString displayNativeName(const QString &name)
 {
     // With the system's own separators: backslashes on Windows, as its users write paths.
-    const QString name = QDir::toNativeSeparators(path);
+    const QString path = QDir::toNativeSeparators(name);
     const auto hex = [](uint value, int digits) {
         return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
     };
     QString shown;
-    shown.reserve(name.size());
-    for (qsizetype at = 0; at < name.size(); ++at) {
-        const QChar c = name[at];
+    shown.reserve(path.size());
+    for (qsizetype at = 0; at < path.size(); ++at) {
+        const QChar c = path[at];
         if (const std::optional<quint8> byte = rawNameByte(c)) {
             shown += QStringLiteral("\\x") + hex(*byte, 2);
-        } else if (c.isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate()) {
+        } else if (c.isHighSurrogate() && at + 1 < path.size() && path[at + 1].isLowSurrogate()) {
             shown += c;
-            shown += name[++at];
+            shown += path[++at];
         } else if (c.isSurrogate()) {
             // A name on Windows may hold a surrogate without its pair; no text can show one.
             shown += QStringLiteral("\\u") + hex(c.unicode(), 4);
