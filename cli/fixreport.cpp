@@ -42,6 +42,7 @@ QString statusText(const TFixResult &result)
     case TFixOutcome::OutputDiffers:
     case TFixOutcome::OutputExists:
     case TFixOutcome::OutputIsFolder:
+    case TFixOutcome::UntrustedLink:
         return result.dryRun ? QStringLiteral("Would skip") : QStringLiteral("Skipped");
     case TFixOutcome::Written:
         return result.dryRun ? QStringLiteral("Would write")
@@ -71,6 +72,9 @@ QString reasonText(const TFixResult &result)
             .arg(shownOutput(result));
     case TFixOutcome::OutputIsFolder:
         return QStringLiteral("%1 is a folder").arg(shownOutput(result));
+    case TFixOutcome::UntrustedLink:
+        return QStringLiteral("%1 is a symbolic link owned by another user")
+            .arg(shownOutput(result));
     case TFixOutcome::WriteFailed:
         return result.writeError;
     default:

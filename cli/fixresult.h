@@ -19,6 +19,8 @@ enum class TFixOutcome
     OutputExists,    // something else stands at the output, or came there while the copy was
                      // written, and may not be replaced
     OutputIsFolder,  // the output names a folder
+    UntrustedLink,   // the output is another user's symbolic link in a shared folder, which the
+                     // save does not follow
     Written,
     WriteFailed, // writeError says why
 };
@@ -51,6 +53,6 @@ struct TFixResult
     {
         return outcome == TFixOutcome::CutShort || outcome == TFixOutcome::UnknownByte ||
                outcome == TFixOutcome::OutputDiffers || outcome == TFixOutcome::OutputExists ||
-               outcome == TFixOutcome::OutputIsFolder;
+               outcome == TFixOutcome::OutputIsFolder || outcome == TFixOutcome::UntrustedLink;
     }
 };

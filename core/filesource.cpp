@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,16 @@ constexpr std::align_val_t BufferAlignment{PageSize};
 // processor: each thread's pieces stay in its own processor's cache, and the two copies out of
 // the page cache run side by side.
 constexpr qint64 PiecesForHalves = 128;
+
+std::function<void()> runOnAThreadOfItsOwn(const std::function<void()> &work)
+{
+    try {
+        auto thread = std::make_shared<std::thread>(work);
+        return [thread] { thread->join(); };
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
 
 struct TMarkerHit
 {
@@ -65,7 +77,9 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
     ::operator delete[](bytes, BufferAlignment);
 }
 
-TFileSource::TFileSource(qint64 pieceSize) : FPieceSize(std::max(pieceSize, MarkerSize))
+TFileSource::TFileSource(qint64 pieceSize, TRunBeside runBeside)
+    : FPieceSize(std::max(pieceSize, MarkerSize)),
+      FRunBeside(runBeside ? std::move(runBeside) : runOnAThreadOfItsOwn)
 {}
 
 void TFileSource::load(const QString &path)
@@ -169,19 +183,15 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
     std::atomic<bool> earlierFound{false};
     TMarkerHit later;
     std::exception_ptr laterError;
-    std::thread laterSearch;
-    try {
-        laterSearch = std::thread([&] {
-            try {
-                later = searchRange(FFile, laterBuffer.get(), FPieceSize, middle, size(),
-                                    &earlierFound);
-            } catch (...) {
-                laterError = std::current_exception();
-            }
-        });
-    } catch (const std::system_error &) {
-        // No thread to be had: this thread searches the later half after the earlier one.
-    }
+    // Without a thread to be had, this thread searches the later half after the earlier one.
+    const std::function<void()> waitForLater = FRunBeside([&] {
+        try {
+            later =
+                searchRange(FFile, laterBuffer.get(), FPieceSize, middle, size(), &earlierFound);
+        } catch (...) {
+            laterError = std::current_exception();
+        }
+    });
 
     FPieceLength = 0; // the buffer holds no piece of the walk's from here on
     TMarkerHit earlier;
@@ -193,8 +203,8 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
         earlierError = std::current_exception();
     }
     earlierFound = earlier.start >= 0 || earlierError != nullptr;
-    if (laterSearch.joinable())
-        laterSearch.join();
+    if (waitForLater)
+        waitForLater();
     else if (!earlierFound)
         later = searchRange(FFile, bufferFor(FPieceSize), FPieceSize, middle, size(), nullptr);
 
@@ -235,6 +245,7 @@ TSaveReport TFileSource::saveWithByte(const TBytePatch &patch, const QString &pa
     options.mode = mode;
     options.newFileMode = loaded.permissions;
     options.loadedFile = loaded.identity;
+    options.keepHoles = FFile.hasHoles();
     return saveFileAtomically(path, copy, options);
 }
 

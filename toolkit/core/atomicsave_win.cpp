@@ -46,6 +46,10 @@ template <typename Call> bool made(TSaveCall call, Call &&makeIt)
         return false;
     }
     const bool done = makeIt();
+    const DWORD error = GetLastError();
+    if (hooks.made)
+        hooks.made(call);
+    SetLastError(error);
     return done;
 }
 
