@@ -106,13 +106,11 @@ bool entryExists(const QString &path)
 
 int openForReading(const QString &path, THandle &handle)
 {
-    // Not shared for writing: a file that another program holds open for writing (the game
-    // saving it, say) is refused here rather than read half written, and none may write it
-    // while it is read. It may be renamed or deleted meanwhile, as on POSIX; the reader's check
-    // of the name then sees another file.
-    const HANDLE opened =
-        CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for reading only: a file that another program holds open for writing (the game
+    // saving it, say), or to rename or delete it, is refused here rather than read half
+    // written, and none may write, rename or delete it while it is read.
+    const HANDLE opened = CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return int(GetLastError());
     handle = reinterpret_cast<THandle>(opened);
