@@ -34,6 +34,7 @@ private slots:
     void reportsEveryFileWhenOneFails();
     void jsonHasOneObjectPerFile();
     void floatTakesTheLocaleSeparatorOnlyInPlainText();
+    void argumentReachesTheProgramUnitForUnit();
 };
 
 void TestInspect::reportsEachKindOfFile_data()
@@ -206,6 +207,20 @@ void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
         runTandrel({QStringLiteral("inspect"), QStringLiteral("--json"), path}, QString(), german);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object.value("float"), QJsonValue("0.5"));
+}
+
+// A Windows name may hold a surrogate without its pair: the wide command line brings it to the
+// program unchanged, which the report then shows by its number.
+void TestInspect::argumentReachesTheProgramUnitForUnit()
+{
+    if (TestPlatform::isPosix)
+        QSKIP("Windows only: POSIX arguments are bytes, which hold no surrogate");
+    TSavegameFolder dir;
+    const QString name = QStringLiteral("lone ") + QChar(0xDC80) + QStringLiteral(".ess");
+    const TTandrelRun run = runTandrel({QStringLiteral("inspect"), name}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("tandrel: lone \\uDC80.ess: cannot open: ") +
+                          TestPlatform::missingFileMessage() + "\n");
 }
 
 QTEST_GUILESS_MAIN(TestInspect)

@@ -9,6 +9,7 @@
 #include "toolkit/core/errors.h"
 #include "toolkit/core/fileload.h"
 #include "toolkit/core/filereader.h"
+#include "toolkit/core/widepath_win.h"
 
 // Qt
 #include <QDir>
@@ -31,6 +32,25 @@ QStringList entriesIn(const QString &folder)
 std::wstring wide(const QString &path)
 {
     return reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16());
+}
+
+// Wine keeps a name on the Linux file system below it in UTF-8, which cannot hold a surrogate
+// without its pair; Windows's own file systems keep any UTF-16 units.
+bool runsUnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool holdsLoneSurrogate(const QString &name)
+{
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        if (name[at].isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate())
+            ++at;
+        else if (name[at].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 TSaveOptions optionsFor(TReplaceMode mode)
@@ -239,6 +259,8 @@ void TestWindowsSave::wideAndLongNamesAreKept_data()
     QTest::newRow("letters beyond Latin-1") << QString() << QStringLiteral("\u00e9\u4e2d.ess");
     QTest::newRow("a pair of surrogates") << QString() << QString::fromUcs4(U"\U0001F600.ess");
     QTest::newRow("beyond MAX_PATH") << longFolder << QString(40, u'n') + ".ess";
+    QTest::newRow("a surrogate without its pair")
+        << QString() << QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(".ess");
 }
 
 void TestWindowsSave::wideAndLongNamesAreKept()
@@ -259,6 +281,12 @@ void TestWindowsSave::wideAndLongNamesAreKept()
     }
     const QString path = where + "/" + name;
     QVERIFY(path.size() > MAX_PATH || folder.isEmpty());
+    // The name the calls are given holds every unit of the name, the prefix before it.
+    const std::wstring given = systemPath(path);
+    QVERIFY(given.rfind(L"\\\\?\\", 0) == 0);
+    QCOMPARE(fromWide(given.c_str()).mid(4), QDir::toNativeSeparators(path));
+    if (holdsLoneSurrogate(name) && runsUnderWine())
+        QSKIP("Wine keeps names in UTF-8 on the Linux file system, which holds no lone surrogate");
     saveFileAtomically(path, Savegame.constData(), Savegame.size(),
                        optionsFor(TReplaceMode::KeepExisting));
     QCOMPARE(QByteArray(loadFile(path, 1 << 20).data(), Savegame.size()), Savegame);
