@@ -35,8 +35,10 @@ int main(int argc, char *argv[])
     // Each argument exactly as the system gave it: a file name need not be valid text.
     const QStringList arguments = commandArguments(argc, argv);
 
-    TReportStream out(StandardOutput);
+    // The report goes out in batches, an error line as it ends, the report before it.
+    TReportStream out(StandardOutput, TReportStream::TLines::InBatches);
     TReportStream err(StandardError);
+    err.writeAfter(out);
     const int status = runCommandLine(arguments, out, err);
     const int code = finishReport(out, err, outputWasClosed, status);
 

@@ -3,6 +3,9 @@
 
 #include "toolkit/core/nativename.h"
 
+// C++
+#include <algorithm>
+
 namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
@@ -14,6 +17,9 @@ QString escaped(uint value, bool character)
 
 bool isControl(QChar c)
 {
+    // Printable ASCII, most of every name, is told apart without a look into Unicode's tables.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return false;
     return c.category() == QChar::Other_Control;
 }
 
@@ -26,6 +32,12 @@ QString escapedSurrogate(QChar c)
 
 template <typename Escape> QString escapeName(const QString &name, Escape mustEscape)
 {
+    // Most names need no escape: they are shown as they are, without a copy. (One with a
+    // surrogate is looked at whole: only one without its pair is escaped.)
+    if (std::none_of(name.begin(), name.end(), [&](QChar c) {
+            return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c);
+        }))
+        return name;
     QString shown;
     shown.reserve(name.size());
     for (qsizetype at = 0; at < name.size(); ++at) {

@@ -3,7 +3,15 @@
 
 #include "toolkit/core/standardstreams.h"
 
-TReportStream::TReportStream(int descriptor) : FDescriptor(descriptor)
+namespace {
+
+// Written once this much is gathered: a report of many savegames goes out in a few writes and
+// never piles up in memory.
+constexpr qsizetype BatchSize = qsizetype(64) << 10;
+
+} // namespace
+
+TReportStream::TReportStream(int descriptor, TLines lines) : FDescriptor(descriptor), FLines(lines)
 {}
 
 TReportStream &TReportStream::operator<<(const QString &text)
@@ -24,17 +32,41 @@ TReportStream &TReportStream::operator<<(char c)
     return *this;
 }
 
+bool TReportStream::inBatches()
+{
+    // Asked at the first line's end: a run that reports nothing asks nothing.
+    if (FLines == TLines::InBatches && !FTerminalAsked) {
+        FTerminalAsked = true;
+        if (isTerminal(*this))
+            FLines = TLines::AsTheyEnd;
+    }
+    return FLines == TLines::InBatches;
+}
+
+void TReportStream::endLine()
+{
+    FBytes += '\n';
+    if (!inBatches() || FBytes.size() >= BatchSize)
+        send();
+}
+
 void TReportStream::send()
 {
-    if (FError == 0)
-        FError = writeStandardStream(FDescriptor, FBytes.constData(), FBytes.size());
+    if (FEarlier != nullptr && !FBytes.isEmpty())
+        FEarlier->send();
+    write(FBytes.constData(), FBytes.size());
     FBytes.clear();
+}
+
+void TReportStream::write(const char *bytes, qsizetype count)
+{
+    if (FError == 0)
+        FError = writeStandardStream(FDescriptor, bytes, count);
 }
 
 TReportStream &endLine(TReportStream &stream)
 {
-    stream << '\n';
-    stream.send();
+    stream.endLine();
     return stream;
 }
 

@@ -43,3 +43,11 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
     prepareTandrel(process, workingDirectory, locale);
     return finishTandrel(process, arguments);
 }
+
+TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments, const QString &workingDirectory)
+{
+    QProcess process;
+    prepareTandrel(process, workingDirectory, QStringLiteral("C"));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    return finishTandrel(process, arguments);
+}

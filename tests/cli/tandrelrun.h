@@ -25,6 +25,11 @@ struct TTandrelRun
 TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirectory = QString(),
                        const QString &locale = QStringLiteral("C"));
 
+// The same in the C locale and in workingDirectory (the test's own when empty), with standard
+// output and standard error on one pipe, read into out.
+TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments,
+                                  const QString &workingDirectory = QString());
+
 // The runs below only POSIX can make (tandrelrun_posix.cpp); on Windows each gives exit code
 // -1, and a test that needs one is skipped there (testplatform.h).
 

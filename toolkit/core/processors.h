@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Whether the process may run on more than one processor at once: the processors it may use
-// (its affinity, which taskset or a container narrows), not those the machine has. Asked of the
-// system once.
-bool mayRunOnSeveralProcessors();
+// How many processors the process may run on at once, at least 1: the processors it may use
+// (its affinity, which taskset, cgroups or a job narrow), not those the machine has. Asked of
+// the system once.
+int usableProcessorCount();

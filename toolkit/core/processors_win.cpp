@@ -2,18 +2,20 @@
 #include "toolkit/core/processors.h"
 
 // C++
+#include <algorithm>
 #include <bit>
 // Windows
 #include <windows.h>
 
-bool mayRunOnSeveralProcessors()
+int usableProcessorCount()
 {
-    static const bool several = [] {
+    static const int count = [] {
         DWORD_PTR process = 0;
         DWORD_PTR system = 0;
         // The mask covers the process's processor group, which is where its threads run.
-        return GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0 &&
-               std::popcount(static_cast<unsigned long long>(process)) > 1;
+        if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0)
+            return 1;
+        return std::max(std::popcount(static_cast<unsigned long long>(process)), 1);
     }();
-    return several;
+    return count;
 }
