@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Gathers the portable Windows folder: run by the build as
 #   cmake -DFOLDER=... -DSTRIP=... -DWINDOW=TNR.exe -DCOMMAND_LINE=tandrel.exe -DQT_PREFIX=...
-#         -DRUNTIME=... -DFACES=... -DNOTICES=... -DNSIS_LISTS=... -P folder.cmake
+#         -DRUNTIME=... -DFACES=... -DNOTICES=... -DNSIS_LISTS=... -DCOMMIT_TIME=...
+#         -P folder.cmake
 # RUNTIME, FACES and NOTICES are lists with | between their items.
 # Everything a Windows machine needs to start both programs lies in it, with no other Qt and
 # no compiler installed: Qt's DLLs, its platform and style plugins, the compiler's runtime and
@@ -15,7 +16,12 @@ endforeach()
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 
-# Stripped: symbol tables serve only a debugger, and the folder ships.
+# Stripped: symbol tables serve only a debugger, and the folder ships. strip writes
+# SOURCE_DATE_EPOCH as each file's link time, so that it is the zip's time too: the commit's
+# unless the build is given one.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} ${COMMIT_TIME})
+endif()
 function(copy_stripped source destination)
     get_filename_component(dir ${destination} DIRECTORY)
     file(MAKE_DIRECTORY ${dir})

@@ -103,7 +103,7 @@ expect_value "$uninstall_key" 'UninstallString    REG_SZ    "C:\users\'"$(basena
 # The installed window, with nothing but its own folder's DLLs, on a copy of the sample.
 mkdir "$work/saves"
 cp "$sample" "$work/saves/stuck.ess"
-(cd "$work/saves" && TANDREL_WINEPATH= exec "$wine_run" "$installed/TNR.exe" stuck.ess) \
+(cd "$work/saves" && TANDREL_WINEPATH='' exec "$wine_run" "$installed/TNR.exe" stuck.ess) \
     >"$work/tnr.log" 2>&1 &
 tnr_pid=$!
 window=

@@ -21,7 +21,7 @@ fail() {
 "$python" -m zipfile -e "$zip" "$work/unzipped"
 folder=$work/unzipped/Tandrel
 [ -d "$folder" ] || fail "the zip holds no folder Tandrel"
-export TANDREL_WINEPATH=
+export TANDREL_WINEPATH=''
 
 for program in TNR tandrel; do
     version=$("$wine_run" "$folder/$program.exe" --version | tr -d '\r' | head -1) ||
