@@ -23,21 +23,37 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control;
 }
 
+// \uHHHH for a surrogate without its pair, which a name on Windows may hold and no UTF-8 can.
+QString escapedSurrogate(QChar c)
+{
+    return QStringLiteral("\\u") +
+           QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
 template <typename Escape> QString escapeName(const QString &name, Escape mustEscape)
 {
-    // Most names need no escape: they are shown as they are, without a copy.
-    if (std::none_of(name.begin(), name.end(),
-                     [&](QChar c) { return rawNameByte(c).has_value() || mustEscape(c); }))
+    // Most names need no escape: they are shown as they are, without a copy. (One with a
+    // surrogate is looked at whole: only one without its pair is escaped.)
+    if (std::none_of(name.begin(), name.end(), [&](QChar c) {
+            return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c);
+        }))
         return name;
     QString shown;
     shown.reserve(name.size());
-    for (const QChar c : name) {
-        if (const std::optional<quint8> byte = rawNameByte(c))
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        const QChar c = name[at];
+        if (const std::optional<quint8> byte = rawNameByte(c)) {
             shown += escaped(*byte, false);
-        else if (mustEscape(c))
-            shown += escaped(c.unicode(), true);
-        else
+        } else if (c.isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate()) {
             shown += c;
+            shown += name[++at];
+        } else if (c.isSurrogate()) {
+            shown += escapedSurrogate(c);
+        } else if (mustEscape(c)) {
+            shown += escaped(c.unicode(), true);
+        } else {
+            shown += c;
+        }
     }
     return shown;
 }

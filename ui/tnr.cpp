@@ -2,6 +2,7 @@
 #include "tandrel/names.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
+#include "toolkit/core/standardstreams.h"
 #include "toolkit/widgets/application.h"
 #include "ui/bundledfaces.h"
 #include "ui/displaywatch.h"
@@ -10,7 +11,6 @@
 #include "ui/quelsa.h"
 
 // C++
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,17 +27,23 @@ const char usageText[] =
     "\n"
     "For a terminal, use tandrel.\n";
 
+// Written as the system takes it: UTF-8 with "\n", never a C runtime's text mode.
+void writeOut(const char *text)
+{
+    writeStandardStream(StandardOutput, text, qint64(std::strlen(text)));
+}
+
 // The two options are read before Qt starts, so that they need no display.
 bool answeredOption(int argc, char *argv[])
 {
     if (argc < 2)
         return false;
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(usageText, stdout);
+        writeOut(usageText);
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE, stdout);
+        writeOut("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE);
         return true;
     }
     return false;

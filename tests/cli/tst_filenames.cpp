@@ -2,6 +2,7 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QFile>
@@ -126,7 +127,7 @@ void TestFileNames::opensAndNamesTheBytesGiven()
     const TTandrelRun absent = runTandrelWithRawArguments({"fix", missing});
     QCOMPARE(absent.exitCode, 1);
     QCOMPARE(absent.err, "tandrel: " + shownFolder + "missing-" + shown +
-                             ": cannot open: No such file or directory\n");
+                             ": cannot open: " + TestPlatform::missingFileMessage() + "\n");
 }
 
 void TestFileNames::repairsTheBytesGiven_data()

@@ -4,6 +4,7 @@
 #include "tests/cli/capturedstream.h"
 
 // Qt
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TFixResult)
@@ -74,6 +75,9 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     TFixResult controlName = resultOf(TFixOutcome::AlreadyWorking);
     controlName.file = QStringLiteral("two\nlines.ess");
     controlName.byte = 0x42;
+    // A Windows name may hold a surrogate without its pair, which no UTF-8 can carry.
+    TFixResult loneSurrogate = controlName;
+    loneSurrogate.file = QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(".ess");
 
     QTest::newRow("written")
         << writtenResult(false) << plain
@@ -115,10 +119,13 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << QString();
     QTest::newRow("output is a folder")
         << withOutput(resultOf(TFixOutcome::OutputIsFolder), QStringLiteral("saves/")) << plain
-        << "save.ess: Skipped (saves/ is a folder)\n"
+        << "save.ess: Skipped (" + QDir::toNativeSeparators("saves/") + " is a folder)\n"
         << QString();
     QTest::newRow("a name that holds a line end stays on one line")
         << controlName << plain << "two\\x0Alines.ess: Already working (byte 42)\n"
+        << QString();
+    QTest::newRow("a surrogate without its pair is shown by its number")
+        << loneSurrogate << plain << "lone \\uD800.ess: Already working (byte 42)\n"
         << QString();
     QTest::newRow("read error") << readError << plain << QString()
                                 << "tandrel: save.ess: cannot open: No such file or directory\n";

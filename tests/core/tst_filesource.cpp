@@ -6,6 +6,7 @@
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/core/processors.h"
 
 // Qt
 #include <QDir>
@@ -17,10 +18,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#ifdef Q_OS_UNIX
 // POSIX
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -69,14 +72,17 @@ private slots:
 private:
     // Writes the savegame and locates it through FSource as the command line does.
     void load(const TSavegameBuilder &save);
+#ifdef Q_OS_UNIX
     // Puts another file with the savegame's bytes at its name, as a copy made with cp -p or
     // rsync -t: timesKept gives it the savegame's modification time too, so that only the file
     // itself differs.
     bool swapFor(const TSavegameBuilder &save, bool timesKept) const;
+#endif
 
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
-    TFileSource FSource;
+    // A fresh one for every case: on Windows no file takes a name that an open reader holds.
+    std::optional<TFileSource> FSource;
     QString FOpenPath;
     QString FSavePath;
 };
@@ -85,6 +91,8 @@ void TestFileSource::init()
 {
     saveTestHooks() = TSaveTestHooks();
     FFrontEnd = TFakeFrontEnd();
+    FSource.reset();
+    FSource.emplace();
     FOpenPath = FDir.filePath("save.ess");
     FSavePath = FDir.filePath("TNR_save.ess");
     QFile::remove(FOpenPath);
@@ -96,9 +104,10 @@ void TestFileSource::load(const TSavegameBuilder &save)
     QVERIFY(save.writeTo(FOpenPath));
     FFrontEnd.open(FOpenPath);
     FFrontEnd.setSavePath(FSavePath);
-    locateSavegameByte(FFrontEnd, FSource);
+    locateSavegameByte(FFrontEnd, *FSource);
 }
 
+#ifdef Q_OS_UNIX
 bool TestFileSource::swapFor(const TSavegameBuilder &save, bool timesKept) const
 {
     const QByteArray name = QFile::encodeName(FOpenPath);
@@ -112,6 +121,7 @@ bool TestFileSource::swapFor(const TSavegameBuilder &save, bool timesKept) const
         return false;
     return ::rename(swapped.constData(), name.constData()) == 0;
 }
+#endif
 
 void TestFileSource::findsTheMarkerAcrossPieces_data()
 {
@@ -249,10 +259,7 @@ void TestFileSource::splitSearchFindsAMarkerByEveryEdge()
     QFETCH(int, threads);
     QFETCH(bool, everyStart);
 
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    const qint64 parts = threads > 0 ? threads : std::max(processors, 1);
+    const qint64 parts = threads > 0 ? threads : usableProcessorCount();
     // A part takes 64 pieces at least, and a search of fewer than 128 is not split: the file
     // holds enough for every part behind the first piece, which the signature's read brings.
     const qint64 size = (std::max<qint64>(128, 64 * parts) + 2) * pieceSize;
@@ -262,8 +269,9 @@ void TestFileSource::splitSearchFindsAMarkerByEveryEdge()
 
     QByteArray bytes = fillerBytes(int(size + sizes));
     bytes.replace(0, 12, TSavegameBuilder::Signature);
-    TFileSource source({.piece = pieceSize, .first = pieceSize, .searchThreads = threads});
+    // A source of its own each time, so that the file is not open while it is written.
     const auto found = [&] {
+        TFileSource source({.piece = pieceSize, .first = pieceSize, .searchThreads = threads});
         source.load(FOpenPath);
         char signature[12];
         source.read(signature, 12);
@@ -311,7 +319,7 @@ void TestFileSource::copiesThroughTheBuffer()
 
     const TSavegameBuilder save = markerAt(markerOffset, trailing);
     load(save);
-    patchSavegame(FFrontEnd, FSource);
+    patchSavegame(FFrontEnd, *FSource);
 
     QCOMPARE(FFrontEnd.status(), "Write success");
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
@@ -338,6 +346,7 @@ void TestFileSource::changedSavegameIsNotCopied_data()
 
 void TestFileSource::changedSavegameIsNotCopied()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, change);
 
     // Three pieces where the copy is written while it is read.
@@ -383,7 +392,7 @@ void TestFileSource::changedSavegameIsNotCopied()
             QCOMPARE(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
         }
     }
-    patchSavegame(FFrontEnd, FSource);
+    patchSavegame(FFrontEnd, *FSource);
     if (change == "while written")
         QVERIFY(changedWhileWritten);
 
@@ -392,14 +401,22 @@ void TestFileSource::changedSavegameIsNotCopied()
     QVERIFY(!QFileInfo::exists(FSavePath));
     const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});
+#else
+    QSKIP("POSIX only: another program writing, replacing or removing the savegame while it is "
+          "open; the Windows reader's sharing refuses writers (tst_windowssave)");
+#endif
 }
 
 // /proc reports no size for what it makes as it is read: the reader takes what it delivers, as
 // the image does, and finds a text there, not an empty file.
 void TestFileSource::systemFileIsReadAsItDelivers()
 {
+#ifdef Q_OS_UNIX
     FFrontEnd.open(QStringLiteral("/proc/self/status"));
-    QCOMPARE(locateSavegameByte(FFrontEnd, FSource), TLoadOutcome::NotASavegame);
+    QCOMPARE(locateSavegameByte(FFrontEnd, *FSource), TLoadOutcome::NotASavegame);
+#else
+    QSKIP("POSIX only: the system's own files in /proc");
+#endif
 }
 
 // What the command line checks once a savegame is located, so that inspect reports nothing of a
@@ -420,6 +437,7 @@ void TestFileSource::changeSinceTheLoadIsSeen_data()
 
 void TestFileSource::changeSinceTheLoadIsSeen()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, change);
     QFETCH(bool, seen);
 
@@ -450,11 +468,15 @@ void TestFileSource::changeSinceTheLoadIsSeen()
 
     QString error;
     try {
-        FSource.checkUnchanged();
+        FSource->checkUnchanged();
     } catch (const TFileReadError &changed) {
         error = changed.message();
     }
     QCOMPARE(error, seen ? FOpenPath + " changed while it was read" : QString());
+#else
+    QSKIP("POSIX only: another program writing, replacing or removing the savegame while it is "
+          "open; the Windows reader's sharing refuses writers (tst_windowssave)");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFileSource)

@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: MIT
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/nativename.h"
 
 // Qt
 #include <QFile>
 #include <QTest>
+
+namespace {
+
+// How a message shows a character that holds a raw byte: as the byte where names are bytes
+// (POSIX); on Windows, where names are UTF-16, such a character is a surrogate without its pair.
+QString shownRaw(const char *hexDigits)
+{
+    return (TestPlatform::isPosix ? QStringLiteral("\\x") : QStringLiteral("\\uDC")) +
+           QLatin1String(hexDigits);
+}
+
+} // namespace
 
 class TestNativeName : public QObject
 {
@@ -32,42 +45,42 @@ void TestNativeName::decodeKeepsEveryByte_data()
         << QByteArray("\xf0\x9f\x98\x80") << QString::fromUcs4(U"\U0001F600")
         << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("lone byte FF") << QByteArray("\xff.ess") << QString(QChar(0xDCFF)) + ".ess"
-                                  << "\\xFF.ess";
+                                  << shownRaw("FF") + ".ess";
     QTest::newRow("Latin-1 letter")
-        << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9)) << "caf\\xE9";
+        << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9)) << "caf" + shownRaw("E9");
     QTest::newRow("sequence cut short at the end")
-        << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82) << "a\\xE2\\x82";
+        << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82)
+        << "a" + shownRaw("E2") + shownRaw("82");
     QTest::newRow("overlong slash")
-        << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xC0\\xAF";
+        << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF)
+        << shownRaw("C0") + shownRaw("AF");
     // Overlong forms spell a character in more bytes than it takes: read as that character, a
     // name could reach another file, a slash another folder.
     QTest::newRow("overlong slash in three bytes")
-        << QByteArray("a\xe0\x80\xaf"
-                      "b.ess")
+        << QByteArray("a\xe0\x80\xaf") + "b.ess"
         << "a" + QString(QChar(0xDCE0)) + QChar(0xDC80) + QChar(0xDCAF) + "b.ess"
-        << "a\\xE0\\x80\\xAFb.ess";
+        << "a" + shownRaw("E0") + shownRaw("80") + shownRaw("AF") + "b.ess";
     QTest::newRow("overlong slash in four bytes")
-        << QByteArray("a\xf0\x80\x80\xaf"
-                      "b.ess")
+        << QByteArray("a\xf0\x80\x80\xaf") + "b.ess"
         << "a" + QString(QChar(0xDCF0)) + QChar(0xDC80) + QChar(0xDC80) + QChar(0xDCAF) + "b.ess"
-        << "a\\xF0\\x80\\x80\\xAFb.ess";
+        << "a" + shownRaw("F0") + shownRaw("80") + shownRaw("80") + shownRaw("AF") + "b.ess";
     QTest::newRow("overlong U+07FF, the last two-byte character")
         << QByteArray("\xe0\x9f\xbf") << QString(QChar(0xDCE0)) + QChar(0xDC9F) + QChar(0xDCBF)
-        << "\\xE0\\x9F\\xBF";
+        << shownRaw("E0") + shownRaw("9F") + shownRaw("BF");
     QTest::newRow("overlong U+FFFF, the last three-byte character")
         << QByteArray("\xf0\x8f\xbf\xbf")
         << QString(QChar(0xDCF0)) + QChar(0xDC8F) + QChar(0xDCBF) + QChar(0xDCBF)
-        << "\\xF0\\x8F\\xBF\\xBF";
+        << shownRaw("F0") + shownRaw("8F") + shownRaw("BF") + shownRaw("BF");
     QTest::newRow("shortest forms of U+0800 and U+10000")
         << QByteArray("\xe0\xa0\x80\xf0\x90\x80\x80") << QString::fromUcs4(U"\u0800\U00010000")
         << QString::fromUcs4(U"\u0800\U00010000");
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xb3\xbf") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCBF)
-        << "\\xED\\xB3\\xBF";
+        << shownRaw("ED") + shownRaw("B3") + shownRaw("BF");
     QTest::newRow("past U+10FFFF")
         << QByteArray("\xf4\x90\x80\x80")
         << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80)
-        << "\\xF4\\x90\\x80\\x80";
+        << shownRaw("F4") + shownRaw("90") + shownRaw("80") + shownRaw("80");
     QTest::newRow("U+FFFD itself is text")
         << QByteArray("\xef\xbf\xbd") << QString(QChar::ReplacementCharacter)
         << QString(QChar::ReplacementCharacter);
@@ -120,7 +133,8 @@ void TestNativeName::exactNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, exact);
-    QCOMPARE(isExactNativeName(name), exact);
+    // Windows names files with UTF-16, which a QString holds unit for unit: every name is exact.
+    QCOMPARE(isExactNativeName(name), exact || !TestPlatform::isPosix);
 }
 
 QTEST_GUILESS_MAIN(TestNativeName)
