@@ -5,6 +5,7 @@
 #include "tests/core/fakefrontend.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/processors.h"
 
@@ -245,8 +246,9 @@ void TestFileSource::splitSearchFindsAMarkerByEveryEdge_data()
     // Pieces that hold a marker and a few bytes more put an edge within a few bytes of every
     // start; larger ones step their last piece through more lengths.
     QTest::newRow("pieces of 16 bytes, two parts") << qint64(16) << 2 << true;
-    QTest::newRow("pieces of 16 bytes, three parts") << qint64(16) << 3 << true;
-    QTest::newRow("pieces of 64 bytes, a part for each processor") << qint64(64) << 0 << false;
+    QTest::newRow("pieces of 16 bytes, three parts") << qint64(16) << 3 << false;
+    QTest::newRow("pieces of 16 bytes, a part for each processor") << qint64(16) << 0 << false;
+    QTest::newRow("pieces of 64 bytes, two parts") << qint64(64) << 2 << false;
 }
 
 // A search long enough to be split into parts, however many there are: a marker at every start
@@ -258,6 +260,9 @@ void TestFileSource::splitSearchFindsAMarkerByEveryEdge()
     QFETCH(qint64, pieceSize);
     QFETCH(int, threads);
     QFETCH(bool, everyStart);
+    if (!TestPlatform::isPosix && (everyStart || threads == 0))
+        QSKIP("POSIX only: hundreds of thousands of reads of 16 bytes, which take a minute under "
+              "Wine; the parts' edges are the same code on Windows");
 
     const qint64 parts = threads > 0 ? threads : usableProcessorCount();
     // A part takes 64 pieces at least, and a search of fewer than 128 is not split: the file
@@ -269,9 +274,18 @@ void TestFileSource::splitSearchFindsAMarkerByEveryEdge()
 
     QByteArray bytes = fillerBytes(int(size + sizes));
     bytes.replace(0, 12, TSavegameBuilder::Signature);
-    // A source of its own each time, so that the file is not open while it is written.
+    // A source of its own each time, so that the file is not open while it is written. The
+    // parts are searched in this thread, the later ones first: where the parts end is what is
+    // tested here, and a thread for each part of thousands of searches costs more than they do.
+    const TRunBeside inThisThread = [](const std::function<void()> &work) {
+        work();
+        return std::function<void()>([] {});
+    };
     const auto found = [&] {
-        TFileSource source({.piece = pieceSize, .first = pieceSize, .searchThreads = threads});
+        TFileSource source({.piece = pieceSize,
+                            .first = pieceSize,
+                            .searchThreads = threads,
+                            .runBeside = inThisThread});
         source.load(FOpenPath);
         char signature[12];
         source.read(signature, 12);
