@@ -4,7 +4,6 @@
 #include "cli/usage.h"
 #include "toolkit/core/pathstatus.h"
 
-// Qt
 // C++
 #include <algorithm>
 #include <utility>
@@ -157,9 +156,16 @@ std::optional<int> TCommandParser::parse(const QStringList &arguments, TReportSt
     if (FParser.isSet(FVersion))
         return showVersion(out);
     FFiles = FParser.positionalArguments();
-    if (FFiles.isEmpty())
-        return usageError(err, QStringLiteral("%1 needs at least one FILE.").arg(FCommand));
+    if (FFiles.isEmpty() && (FFilesFrom.isEmpty() || !FParser.isSet(FFilesFrom.constFirst())))
+        return usageError(
+            err, QStringLiteral("%1 needs at least one FILE, or --files-from.").arg(FCommand));
     return std::nullopt;
+}
+
+bool TCommandParser::knowsOption(const QString &argument) const
+{
+    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1 &&
+           isKnownOption(FOptions, argument);
 }
 
 QString TCommandParser::helpText() const

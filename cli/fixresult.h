@@ -10,7 +10,7 @@
 enum class TFixOutcome
 {
     NotLocated,      // the byte was not found; loadText says why
-    ReadError,       // the file could not be read; loadText is the error
+    ReadError,       // the file could not be read; loadProblem says why
     CutShort,        // the savegame ends before its byte: nothing to patch, whatever the options
     AlreadyWorking,  // a working byte and no --all: nothing written
     UnknownByte,     // neither stuck nor working and no --all: skipped
@@ -19,6 +19,8 @@ enum class TFixOutcome
     OutputExists,    // something else stands at the output, or came there while the copy was
                      // written, and may not be replaced
     OutputIsFolder,  // the output names a folder
+    RepairedCopy,    // the savegame is the copy of another one (other): no copy of a copy
+    SameCopy,        // another savegame (other) would get the same copy: neither is written
     Written,
     WriteFailed, // writeError says why
 };
@@ -28,9 +30,10 @@ struct TFixResult
     TFixOutcome outcome = TFixOutcome::NotLocated;
     bool dryRun = false; // nothing was written; Written and WriteFailed say what would happen
     QString file;
-    QString loadText;
-    QString loadProblem; // for ReadError: loadText without the file's name
+    QString loadText;    // for NotLocated: the locator's status
+    QString loadProblem; // for ReadError: the error, without the file's name
     QString output;
+    QString other;      // for RepairedCopy and SameCopy
     qint32 address = 0; // where the byte is, once located
     qint32 size = 0;    // of the savegame, once located
     qint32 byte = 0;    // the byte found, or for Written the byte written
@@ -44,13 +47,13 @@ struct TFixResult
     bool succeeded() const
     {
         return outcome == TFixOutcome::Written || outcome == TFixOutcome::AlreadyWorking ||
-               outcome == TFixOutcome::AlreadyRepaired;
+               outcome == TFixOutcome::AlreadyRepaired || outcome == TFixOutcome::RepairedCopy;
     }
     // Skipped on purpose, with a reason, rather than failed.
     bool skipped() const
     {
         return outcome == TFixOutcome::CutShort || outcome == TFixOutcome::UnknownByte ||
                outcome == TFixOutcome::OutputDiffers || outcome == TFixOutcome::OutputExists ||
-               outcome == TFixOutcome::OutputIsFolder;
+               outcome == TFixOutcome::OutputIsFolder || outcome == TFixOutcome::SameCopy;
     }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/reportjson.h"
 
+#include "cli/reportname.h"
 #include "toolkit/core/formatsettings.h"
 
 // Qt
@@ -19,6 +20,13 @@ QString jsonFloat(const QString &floatText)
     QString text = floatText;
     text.replace(formatSettings().decimalSeparator, QLatin1Char('.'));
     return text;
+}
+
+void insertName(QJsonObject &object, const QString &key, const QString &name)
+{
+    object.insert(key, jsonName(name));
+    if (!isTextName(name))
+        object.insert(key + QStringLiteral("_base64"), nameBytesBase64(name));
 }
 
 QString jsonLine(const QJsonObject &object)

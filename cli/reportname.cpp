@@ -3,6 +3,9 @@
 
 #include "toolkit/core/nativename.h"
 
+// C++
+#include <algorithm>
+
 namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
@@ -17,29 +20,37 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control;
 }
 
-template <typename Escape> QString escapeName(const QString &name, Escape mustEscape)
+} // namespace
+
+QString reportName(const QString &name)
 {
     QString shown;
     shown.reserve(name.size());
     for (const QChar c : name) {
         if (const std::optional<quint8> byte = rawNameByte(c))
             shown += escaped(*byte, false);
-        else if (mustEscape(c))
+        else if (isControl(c))
             shown += escaped(c.unicode(), true);
+        else if (c == QLatin1Char('\\'))
+            shown += QStringLiteral("\\\\");
         else
             shown += c;
     }
     return shown;
 }
 
-} // namespace
-
-QString reportName(const QString &name)
-{
-    return escapeName(name, isControl);
-}
-
 QString jsonName(const QString &name)
 {
-    return escapeName(name, [](QChar) { return false; });
+    return displayNativeName(name);
+}
+
+bool isTextName(const QString &name)
+{
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return rawNameByte(c).has_value(); });
+}
+
+QString nameBytesBase64(const QString &name)
+{
+    return QString::fromLatin1(encodeNativeName(name).toBase64());
 }

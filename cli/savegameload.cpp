@@ -2,6 +2,7 @@
 #include "cli/savegameload.h"
 
 #include "cli/clifrontend.h"
+#include "cli/filelist.h"
 #include "core/savegamelocator.h"
 #include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
@@ -63,6 +64,19 @@ TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source)
         load.readProblem = withoutName(errorText(error), path);
     }
     return load;
+}
+
+TSavegameLoad unreadable(const TListedFile &file)
+{
+    TSavegameLoad load;
+    load.readError = file.problem;
+    load.readProblem = file.problem;
+    return load;
+}
+
+QString readFailedStatus()
+{
+    return QStringLiteral("Read failed");
 }
 
 bool isCutShort(const TCliFrontEnd &frontEnd)

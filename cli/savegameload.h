@@ -8,6 +8,7 @@
 
 class TCliFrontEnd;
 class TSavegameSource;
+struct TListedFile;
 
 // What loading one savegame gave: the locator's outcome, or an error about the file itself.
 struct TSavegameLoad
@@ -30,6 +31,13 @@ struct TSavegameLoad
 // Loads the savegame at the front end's open path and locates its byte, reading it through
 // source, which then holds it for the patch.
 TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source);
+
+// What a listed file that could not be reached gave (a folder -r could not read): its problem
+// as the error.
+TSavegameLoad unreadable(const TListedFile &file);
+
+// The status of a file that could not be read, in JSON, where the error's words go to "reason".
+QString readFailedStatus();
 
 // Whether the walk to a located byte ended at or past the end of the savegame: the displays then
 // show a byte the savegame does not hold, and there is nothing to patch.

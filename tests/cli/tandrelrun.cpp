@@ -44,7 +44,8 @@ QByteArray drain(int master)
 }
 
 TTandrelRun run(const QStringList &arguments, const QString &workingDirectory,
-                const QString &locale, qint64 fileSizeLimit, int terminal = -1)
+                const QString &locale, qint64 fileSizeLimit, int terminal = -1,
+                const QByteArray *input = nullptr)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
@@ -66,12 +67,17 @@ TTandrelRun run(const QStringList &arguments, const QString &workingDirectory,
         });
     }
     process.start(QStringLiteral(TANDREL_EXECUTABLE), arguments);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
 
     TTandrelRun finished;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return finished;
     finished.exitCode = process.exitCode();
-    finished.out = QString::fromUtf8(process.readAllStandardOutput());
+    finished.rawOut = process.readAllStandardOutput();
+    finished.out = QString::fromUtf8(finished.rawOut);
     finished.err = QString::fromUtf8(process.readAllStandardError());
     return finished;
 }
@@ -82,6 +88,12 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
                        const QString &locale)
 {
     return run(arguments, workingDirectory, locale, -1);
+}
+
+TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &workingDirectory,
+                                const QByteArray &input)
+{
+    return run(arguments, workingDirectory, QStringLiteral("C"), -1, -1, &input);
 }
 
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit)
@@ -160,6 +172,7 @@ TTandrelRun runTandrelWithRawArguments(const QList<QByteArray> &arguments)
     if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return finished;
     finished.exitCode = WEXITSTATUS(status);
+    finished.rawOut = received[0];
     finished.out = QString::fromUtf8(received[0]);
     finished.err = QString::fromUtf8(received[1]);
     return finished;

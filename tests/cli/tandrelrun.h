@@ -13,6 +13,7 @@ struct TTandrelRun
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray rawOut; // standard output's bytes as written
 
     QStringList outLines() const;
     QStringList errLines() const;
@@ -23,6 +24,10 @@ struct TTandrelRun
 // machine. A run that does not finish normally gives exit code -1.
 TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirectory = QString(),
                        const QString &locale = QStringLiteral("C"));
+
+// The same in the C locale with input on standard input.
+TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &workingDirectory,
+                                const QByteArray &input);
 
 // The same in the C locale, with the files that tandrel writes limited to limit bytes each
 // (RLIMIT_FSIZE), as on a disk that is nearly full.

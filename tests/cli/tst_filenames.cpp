@@ -74,19 +74,24 @@ void TestFileNames::opensAndNamesTheBytesGiven_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("shown");     // in a text report
     QTest::addColumn<QString>("jsonShown"); // the "file" of a JSON report
+    QTest::addColumn<bool>("text");         // valid UTF-8: "file" is exact, no "file_base64"
 
     QTest::newRow("a byte that is no UTF-8") << QByteArray("\xff.ess") << "\\xFF.ess"
-                                             << "\\xFF.ess";
+                                             << "\\xFF.ess" << false;
+    // Reads back differently from the name above, in the text report and in JSON.
+    QTest::newRow("a backslash before hex digits") << QByteArray("\\xFF.ess") << "\\\\xFF.ess"
+                                                   << "\\xFF.ess" << true;
     QTest::newRow("a cut UTF-8 sequence") << QByteArray("a\xc3.ess") << "a\\xC3.ess"
-                                          << "a\\xC3.ess";
+                                          << "a\\xC3.ess" << false;
     QTest::newRow("valid UTF-8") << QByteArray("\xc3\xa9t\xc3\xa9.ess")
-                                 << QString::fromUtf8("été.ess") << QString::fromUtf8("été.ess");
+                                 << QString::fromUtf8("été.ess") << QString::fromUtf8("été.ess")
+                                 << true;
     QTest::newRow("a line end") << QByteArray("new\nline.ess") << "new\\x0Aline.ess"
-                                << "new\nline.ess";
+                                << "new\nline.ess" << true;
     QTest::newRow("an escape sequence") << QByteArray("red\x1b[31m.ess") << "red\\x1B[31m.ess"
-                                        << "red\x1b[31m.ess";
+                                        << "red\x1b[31m.ess" << true;
     QTest::newRow("a carriage return") << QByteArray("back\r.ess") << "back\\x0D.ess"
-                                       << "back\r.ess";
+                                       << "back\r.ess" << true;
 }
 
 void TestFileNames::opensAndNamesTheBytesGiven()
@@ -94,11 +99,12 @@ void TestFileNames::opensAndNamesTheBytesGiven()
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
     QFETCH(QString, jsonShown);
+    QFETCH(bool, text);
 
     TSavegameFolder dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
     const QString shownFolder = dir.path() + '/';
-    QVERIFY(writeRaw(folder + name, wellFormedSavegame().bytes()));
+    QVERIFY(writeRaw(folder + name, wellFormedSavegame("\x00\x00\x00\x40").bytes()));
 
     const TTandrelRun run = runTandrelWithRawArguments({"inspect", folder + name});
     QCOMPARE(run.exitCode, 0);
@@ -110,6 +116,20 @@ void TestFileNames::opensAndNamesTheBytesGiven()
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object.value("file").toString(), shownFolder + jsonShown);
     QCOMPARE(object.value("status").toString(), "Byte found");
+    // Where "file" cannot hold the name exactly, its bytes come in base64.
+    QCOMPARE(object.contains("file_base64"), !text);
+    if (!text)
+        QCOMPARE(QByteArray::fromBase64(object.value("file_base64").toString().toLatin1()),
+                 folder + name);
+
+    // A list of the stuck ones shows the name as the report does, or with -0 as its bytes.
+    const QByteArray stuck = folder + "stuck-" + name;
+    QVERIFY(writeRaw(stuck, wellFormedSavegame("\x00\x00\x00\x49").bytes()));
+    const TTandrelRun list = runTandrelWithRawArguments({"inspect", "-l", folder + name, stuck});
+    QCOMPARE(list.out, shownFolder + "stuck-" + shown + '\n');
+    const TTandrelRun nulls =
+        runTandrelWithRawArguments({"inspect", "-l0", stuck, folder + name, stuck});
+    QCOMPARE(nulls.rawOut, stuck + '\0' + stuck + '\0');
 
     // A file that is not there is named once, the same way, on standard error.
     const QByteArray missing = folder + "missing-" + name;

@@ -55,6 +55,7 @@ private slots:
     void succeedsOnARepeatRun_data();
     void succeedsOnARepeatRun();
     void writesAllCopiesIntoAnOutputFolder();
+    void makesNoCopyOfARepairedCopy();
     void summarisesABatchOnATerminal_data();
     void summarisesABatchOnATerminal();
     void dryRunDecidesAsFixWritingNothing_data();
@@ -126,11 +127,16 @@ void TestFixModes::succeedsOnARepeatRun_data()
     QTest::newRow("the same command")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "save.ess"}
         << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0;
-    // "fix *.ess" run again in the same folder meets the first run's copy, which now works.
+    // "fix *.ess" run again in the same folder meets the first run's copy: no copy of a copy.
     QTest::newRow("the copy among the savegames")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "TNR_save.ess", "save.ess"}
-        << QStringList{"TNR_save.ess: Already working (byte 40)",
+        << QStringList{"TNR_save.ess: Skipped (a repaired copy of save.ess)",
                        "save.ess: Already repaired (TNR_save.ess)"}
+        << 0;
+    QTest::newRow("the copy among the savegames, with all")
+        << QStringList{"fix", "save.ess"} << QStringList{"fix", "--all", "save.ess", "TNR_save.ess"}
+        << QStringList{"save.ess: Already repaired (TNR_save.ess)",
+                       "TNR_save.ess: Skipped (a repaired copy of save.ess)"}
         << 0;
     QTest::newRow("forced: nothing to replace")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "-f", "save.ess"}
@@ -193,6 +199,41 @@ void TestFixModes::writesAllCopiesIntoAnOutputFolder()
              QStringList({"TNR_one.ess", "TNR_two.ess"}));
     QCOMPARE(readFile(dir.filePath("out/TNR_two.ess")), patched(wellFormedSavegame(), 0x40));
     QCOMPARE(QDir(dir.filePath("saves")).entryList(QDir::Files), QStringList{"one.ess"});
+}
+
+void TestFixModes::makesNoCopyOfARepairedCopy()
+{
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x44")));
+
+    // "fix --all *.ess" run three times: each run after the first meets the copies made.
+    TTandrelRun run;
+    for (int round = 0; round < 3; ++round) {
+        QStringList savegames = QDir(dir.path()).entryList({"*.ess"}, QDir::Files);
+        savegames.sort();
+        run = runTandrel(QStringList{"fix", "--all"} + savegames, dir.path());
+        QCOMPARE(run.exitCode, 0);
+    }
+    QCOMPARE(run.outLines(), QStringList({"TNR_save.ess: Skipped (a repaired copy of save.ess)",
+                                          "TNR_working.ess: Skipped (a repaired copy of "
+                                          "working.ess)",
+                                          "save.ess: Already repaired (TNR_save.ess)",
+                                          "working.ess: Already repaired (TNR_working.ess)"}));
+    QCOMPARE(dir.entries(),
+             QStringList({"TNR_save.ess", "TNR_working.ess", "save.ess", "working.ess"}));
+
+    // A copy named alone is still one where its savegame lies beside it, also in a dry run.
+    const TTandrelRun alone = runTandrel({"fix", "-n", "TNR_save.ess"}, dir.path());
+    QCOMPARE(alone.outLines(),
+             QStringList{"TNR_save.ess: Would skip (a repaired copy of save.ess)"});
+    QCOMPARE(alone.exitCode, 0);
+
+    // On purpose, a copy is repaired into a copy of its own by naming it.
+    const TTandrelRun named =
+        runTandrel({"fix", "--all", "-o", "again.ess", "TNR_save.ess"}, dir.path());
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath("again.ess")), patched(wellFormedSavegame(), 0x40));
 }
 
 void TestFixModes::summarisesABatchOnATerminal_data()
@@ -505,7 +546,8 @@ void TestFixModes::jsonHasOneObjectPerFile()
          {"output", "TNR_taken.ess"},
          {"reason", "TNR_taken.ess exists and differs; use --force to replace it"}},
         {{"file", "missing.ess"},
-         {"status", "Cannot open file missing.ess: No such file or directory"}},
+         {"status", "Read failed"},
+         {"reason", "cannot open: No such file or directory"}},
     };
     QCOMPARE(jsonObjects(run), expected);
     QCOMPARE(run.errLines(),
