@@ -3,6 +3,7 @@
 
 #include "cli/reportname.h"
 #include "toolkit/core/formatsettings.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
 #include <QJsonDocument>
@@ -25,7 +26,7 @@ QString jsonFloat(const QString &floatText)
 void insertName(QJsonObject &object, const QString &key, const QString &name)
 {
     object.insert(key, jsonName(name));
-    if (!isTextName(name))
+    if (!isValidUtf8Name(name))
         object.insert(key + QStringLiteral("_base64"), nameBytesBase64(name));
 }
 

@@ -3,9 +3,6 @@
 
 #include "toolkit/core/nativename.h"
 
-// C++
-#include <algorithm>
-
 namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
@@ -42,12 +39,6 @@ QString reportName(const QString &name)
 QString jsonName(const QString &name)
 {
     return displayNativeName(name);
-}
-
-bool isTextName(const QString &name)
-{
-    return std::none_of(name.cbegin(), name.cend(),
-                        [](QChar c) { return rawNameByte(c).has_value(); });
 }
 
 QString nameBytesBase64(const QString &name)

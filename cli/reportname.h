@@ -15,8 +15,5 @@ QString reportName(const QString &name);
 // only for reading; nameBytesBase64 gives its exact bytes.
 QString jsonName(const QString &name);
 
-// Whether the name is valid UTF-8 text, which JSON holds exactly.
-bool isTextName(const QString &name);
-
 // The exact bytes of a name in base64 (RFC 4648, with padding).
 QString nameBytesBase64(const QString &name);

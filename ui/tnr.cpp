@@ -2,6 +2,7 @@
 #include "tandrel/names.h"
 #include "tandrel/version.h"
 #include "toolkit/core/filesizesignal.h"
+#include "toolkit/core/nativename.h"
 #include "toolkit/widgets/application.h"
 #include "ui/displaywatch.h"
 #include "ui/mainicon.h"
@@ -61,7 +62,13 @@ int main(int argc, char *argv[])
 
     // The window's creation handler runs in its constructor, so a start-up load and its boxes
     // come before the window is shown.
-    TMain Main(QCoreApplication::arguments());
+    // The arguments Qt has left (it takes its own options out of argv), each with its exact bytes:
+    // Qt's own list puts U+FFFD for a byte that is no UTF-8, which names no file, so the window
+    // could not say that such a name was given.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << decodeNativeName(QByteArray(argv[i]));
+    TMain Main(arguments);
     Main.show();
     application.exec();
     return 0;

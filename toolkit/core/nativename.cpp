@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/core/nativename.h"
 
+// C++
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00; // + a byte of 0x80 and above
@@ -126,6 +129,11 @@ bool isExactNativeName(const QString &name)
 {
     return !name.contains(QChar::ReplacementCharacter) &&
            decodeNativeName(encodeNativeName(name)) == name;
+}
+
+bool isValidUtf8Name(const QString &name)
+{
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return isEscape(c.unicode()); });
 }
 
 std::optional<quint8> rawNameByte(QChar c)

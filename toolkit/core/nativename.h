@@ -21,6 +21,9 @@ QByteArray encodeNativeName(const QString &name);
 // could not read, so a name from a dialog that holds one may stand for another file.
 bool isExactNativeName(const QString &name);
 
+// True when the decoded name holds no byte that is no valid UTF-8: it is text as it is.
+bool isValidUtf8Name(const QString &name);
+
 // The byte a character of a decoded name stands for, when it is one of the surrogates that hold a
 // byte that is no valid UTF-8; nothing for any other character.
 std::optional<quint8> rawNameByte(QChar c);
