@@ -130,7 +130,7 @@ __attribute__((target("avx2"))) quint64 candidatesAvx2(__m256i low, __m256i high
 
 // Four vectors of starts are tested before a single branch on their union: most blocks hold no
 // candidate, and the bytes' masks are gathered only for one that does.
-constexpr qint64 BlockSize = 4 * 32;
+constexpr qint64 BlockSize = qint64(4) * 32;
 
 __attribute__((target("avx2"))) qint64 scanAvx2(const unsigned char *data, qint64 from,
                                                 qint64 lastStart)

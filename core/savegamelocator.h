@@ -14,6 +14,6 @@ class TSavegameSource;
 // cannot be opened or read, or one too large for the image) and the float display's error for
 // a NaN are not caught here.
 TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd);
-// The same, with the savegame read from source instead of the front end's image, which the
+// The same, with the savegame read from saveData instead of the front end's image, which the
 // load then leaves as it is.
-TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &source);
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData);

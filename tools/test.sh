@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Tandrel three times: plainly and with AddressSanitizer + UndefinedBehaviorSanitizer, running
-# every test in both builds, then the fuzz targets, each run for 30 seconds (fuzz/run). Installs the
-# Debian packages it lacks first.
+# Checks the sources first (the format, the layers), then builds Tandrel three times: plainly and
+# with AddressSanitizer + UndefinedBehaviorSanitizer, running every test in both builds and the
+# tidy checks over the first, then the fuzz targets, each run for 30 seconds (fuzz/run).
+# Installs the Debian packages it lacks first.
 # The plain build is a Release build, the one that ships. The sanitized one is a Debug build:
 # the sanitizers check as much without optimization, Qt's and our assertions are on, and it
 # compiles much faster, which keeps the whole command short on a machine of two cores.
@@ -31,7 +32,11 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
 }
 
+bash "$root/tools/check-format.sh"
+bash "$root/tools/check-layers.sh"
+
 run_suite plain Release
+bash "$root/tools/check-tidy.sh" "$root/build/test-plain"
 run_suite sanitized Debug -DTANDREL_SANITIZE=ON
 
 if command -v clang++ >/dev/null; then
