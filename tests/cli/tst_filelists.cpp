@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
 // Qt
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 // POSIX
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,19 +141,35 @@ void TestFileLists::walksFoldersWithRecursive()
 
 void TestFileLists::namesAFolderItCannotRead()
 {
-    if (geteuid() == 0)
-        QSKIP("root reads every folder");
+    // The system lets root read anywhere: the program runs as another user then.
+    const bool asRoot = geteuid() == 0;
+    const std::optional<TOtherUser> user = otherUser();
+    if (asRoot && !user)
+        QSKIP("runs as root, and there is no other user to run the program as");
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("saves/a.ess"));
     QVERIFY(dir.writeStuck("saves/locked/b.ess"));
-    QVERIFY(chmod(QFile::encodeName(dir.filePath("saves/locked")).constData(), 0) == 0);
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray locked = QFile::encodeName(dir.filePath("saves/locked"));
+    QCOMPARE(chmod(locked.constData(), 0), 0);
 
-    const TTandrelRun run = runTandrel({"fix", "-r", "saves"}, dir.path());
-    chmod(QFile::encodeName(dir.filePath("saves/locked")).constData(), 0700);
-    QVERIFY2(run.out.startsWith("saves/a.ess: Write success;"), qPrintable(run.out));
-    QCOMPARE(run.errLines(),
-             QStringList{"tandrel: saves/locked: cannot read the folder: Permission denied"});
-    QCOMPARE(run.exitCode, 1);
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    if (asRoot)
+        process.setChildProcessModifier([user] {
+            if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
+                _exit(99);
+        });
+    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"inspect", "-r", "saves"});
+    QVERIFY(process.waitForFinished(60000));
+    chmod(locked.constData(), 0700);
+
+    // The folder counts as a file that cannot be read; the rest is read.
+    QVERIFY(
+        QString::fromUtf8(process.readAllStandardOutput()).startsWith("saves/a.ess: Byte found;"));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "tandrel: saves/locked: cannot read the folder: Permission denied\n");
+    QCOMPARE(process.exitCode(), 1);
 }
 
 void TestFileLists::skipsSavegamesThatWouldShareACopy()

@@ -241,12 +241,14 @@ void TestFixModes::summarisesABatchOnATerminal_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("err");
 
-    const QStringList all{"stuck.ess",   "stuck2.ess", "repaired.ess", "working.ess",
-                          "unknown.ess", "cut.ess",    "nomarker.ess", "missing.ess"};
+    const QStringList all{"stuck.ess",        "stuck2.ess",   "repaired.ess",
+                          "TNR_repaired.ess", "working.ess",  "unknown.ess",
+                          "cut.ess",          "nomarker.ess", "missing.ess"};
     QTest::newRow("every kind") << QStringList{"fix"} + all
                                 << "tandrel: missing.ess: cannot open: No such file or directory\n"
-                                   "8 savegames: 2 repaired, 1 already repaired, 1 already "
-                                   "working, 2 skipped, 1 not located, 1 failed\n";
+                                   "9 savegames: 2 repaired, 1 already repaired, 1 repaired "
+                                   "copies left alone, 1 already working, 2 skipped, 1 not "
+                                   "located, 1 failed\n";
     QTest::newRow("dry run") << QStringList{"fix", "-n", "stuck.ess", "working.ess"}
                              << "2 savegames: 1 to repair, 1 already working, 0 skipped, 0 not "
                                 "located\n";
