@@ -6,47 +6,11 @@
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/pathstatus.h"
 #include "toolkit/core/systemmessage.h"
+#include "toolkit/core/wholefile.h"
 
 // Qt
 #include <QByteArray>
 #include <QDir>
-// C++
-#include <cerrno>
-// POSIX
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Reads the whole file open at descriptor; returns 0 or the errno of the read that failed.
-int readAll(int descriptor, QByteArray &into)
-{
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count > 0)
-            into.append(buffer, count);
-        else if (count == 0)
-            return 0;
-        else if (errno != EINTR)
-            return errno;
-    }
-}
-
-// The list at path, standard input for "-"; returns 0 or the errno of what failed.
-int readList(const QString &path, QByteArray &into)
-{
-    if (path == QLatin1String("-"))
-        return readAll(STDIN_FILENO, into);
-    const int descriptor = open(encodeNativeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    const int error = readAll(descriptor, into);
-    close(descriptor);
-    return error;
-}
-
-} // namespace
 
 QStringList splitNameList(const QByteArray &list, bool nullSeparated)
 {
@@ -87,7 +51,7 @@ std::optional<int> TFileListOptions::gather(const TCommandParser &parser, TRepor
         return std::nullopt;
     for (const QString &list : parser.values(FFilesFrom)) {
         QByteArray names;
-        if (const int error = readList(list, names); error != 0)
+        if (const int error = readWholeFile(list, names); error != 0)
             return parser.usageError(
                 err, QStringLiteral("cannot read the list of files %1: %2")
                          .arg(QDir::toNativeSeparators(list), systemMessage(error)));

@@ -204,6 +204,7 @@ QList<TFixResult> decideByName(const QList<TListedFile> &files, const TFixOption
                     continue;
                 decided[i].outcome = TFixOutcome::SameCopy;
                 decided[i].other = files[j].path;
+                decided[i].output = outputPathFor(files[i].path, options);
                 break;
             }
         }
