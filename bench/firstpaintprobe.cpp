@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QWidget>
-// C++
+// POSIX
 #include <unistd.h>
 
 namespace {

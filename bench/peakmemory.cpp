@@ -2,6 +2,7 @@
 // Runs a command and prints its peak resident memory in KiB. A program started from the
 // benchmark's Python would be charged with Python's own memory, which its child shares until it
 // runs the command; started from this small program it is charged with its own.
+// C++
 #include <cstdio>
 // POSIX
 #include <sys/resource.h>

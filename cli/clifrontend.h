@@ -13,6 +13,6 @@ class TCliFrontEnd : public TTextFrontEnd
 public:
     explicit TCliFrontEnd(TFrontEndTexts texts);
 
-    // TSavegameFrontEnd
+    // TSavegameDisplays
     void setFloatValue(double value) override;
 };

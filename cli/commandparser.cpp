@@ -157,8 +157,10 @@ std::optional<int> TCommandParser::parse(const QStringList &arguments, TReportSt
         return showVersion(out);
     FFiles = FParser.positionalArguments();
     if (FFiles.isEmpty() && (FFilesFrom.isEmpty() || !FParser.isSet(FFilesFrom.constFirst())))
-        return usageError(
-            err, QStringLiteral("%1 needs at least one FILE, or --files-from.").arg(FCommand));
+        return usageError(err, FFilesFrom.isEmpty()
+                                   ? QStringLiteral("%1 needs at least one FILE.").arg(FCommand)
+                                   : QStringLiteral("%1 needs at least one FILE, or --%2.")
+                                         .arg(FCommand, FFilesFrom.constLast()));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
 #include "cli/filelist.h"
+#include "cli/fixdecisions.h"
 #include "cli/fixreport.h"
 #include "cli/fixresult.h"
 #include "cli/fixsummary.h"
@@ -12,63 +13,51 @@
 #include "cli/savegameload.h"
 #include "core/bytepatcher.h"
 #include "core/displays.h"
-#include "core/existingcopy.h"
 #include "core/filesource.h"
 #include "core/outputpath.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/pathstatus.h"
-#include "toolkit/core/takenoutput.h"
 
 // Qt
 #include <QDir>
 #include <QHash>
 // C++
-#include <optional>
+#include <utility>
 
 namespace {
 
-QString outputPathFor(const QString &file, const TFixOptions &options)
+TFixResult finished(TFixResult result, TFixOutcome outcome)
 {
-    if (options.inPlace)
-        return file;
-    if (!options.outputFolder.isEmpty()) {
-        const QString name = ExtractFileName(defaultOutputPath(file));
-        return options.outputFolder.endsWith(QLatin1Char('/')) ? options.outputFolder + name
-                                                               : options.outputFolder + u'/' + name;
-    }
-    return options.outputPath.isEmpty() ? defaultOutputPath(file) : options.outputPath;
+    result.outcome = outcome;
+    return result;
 }
 
-// The outcome when the savegame's byte alone decides that nothing is written.
-std::optional<TFixOutcome> verdictOutcome(qint32 byte, const TFixOptions &options)
+TFixResult notLocated(TFixResult result, const TSavegameLoad &load)
 {
-    if (options.patchAll)
-        return std::nullopt;
-    switch (Displays::verdictOf(byte)) {
-    case Displays::TVerdict::Stuck:
-        return std::nullopt;
-    case Displays::TVerdict::Working:
-        return TFixOutcome::AlreadyWorking;
-    case Displays::TVerdict::Unknown:
-        break;
-    }
-    return TFixOutcome::UnknownByte;
+    result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
+    result.loadText = load.text();
+    result.loadProblem = load.readProblem;
+    return result;
 }
 
-// The outcome when what stands at the output path decides. In place, the savegame itself is
-// replaced.
-std::optional<TFixOutcome> outputOutcome(const QString &outputPath, TCliFrontEnd &frontEnd,
-                                         TSavegameSource &savegame, const TFixOptions &options)
+// Writes the copy, read again from the file through the source's buffer: a savegame that
+// changed since it was located fails the write.
+TFixResult written(TFixResult result, TCliFrontEnd &frontEnd, TFileSource &source,
+                   const TFixOptions &options)
 {
-    if (options.inPlace || !isOutputTaken(outputPath))
-        return std::nullopt;
-    if (isFolder(outputPath))
-        return TFixOutcome::OutputIsFolder;
-    if (holdsRepair(outputPath, savegame, frontEnd.address(), quint8(frontEnd.preset())))
-        return TFixOutcome::AlreadyRepaired;
-    if (options.replaceExisting)
-        return std::nullopt;
-    return isRegularFile(outputPath) ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
+    frontEnd.setReplaceMode(replaceModeFor(options));
+    const TPatchOutcome patched = patchSavegame(frontEnd, source);
+    // Taken while the copy was written: dropped as if it had been taken before.
+    if (frontEnd.outputExisted())
+        return finished(std::move(result), TFixOutcome::OutputExists);
+    result.outcome =
+        patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
+    result.writeError = frontEnd.writeError();
+    result.notKept = frontEnd.notKept();
+    result.fourBytes = frontEnd.fourBytes();
+    result.fourBytesText = frontEnd.fourBytesText();
+    result.floatText = frontEnd.floatText();
+    return result;
 }
 
 TFixResult unreadableResult(const TListedFile &file, const TFixOptions &options)
@@ -90,62 +79,26 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
     TCliFrontEnd frontEnd(
         {.openPath = file, .savePath = outputPath, .presetText = options.presetText});
     const TSavegameLoad load = loadAndClassify(frontEnd, source);
-    if (!load.located()) {
-        result.outcome = load.isReadError() ? TFixOutcome::ReadError : TFixOutcome::NotLocated;
-        result.loadText = load.text();
-        result.loadProblem = load.readProblem;
-        return result;
-    }
+    if (!load.located())
+        return notLocated(std::move(result), load);
     result.address = frontEnd.address();
     result.size = frontEnd.saveSize();
     result.byte = frontEnd.byteValue();
-    if (isCutShort(frontEnd)) {
-        result.outcome = TFixOutcome::CutShort;
-        return result;
-    }
-    if (const auto skipped = verdictOutcome(frontEnd.byteValue(), options)) {
-        result.outcome = *skipped;
-        return result;
-    }
-    result.output = outputPath;
-    if (const auto decided = outputOutcome(outputPath, frontEnd, source, options)) {
-        result.outcome = *decided;
-        return result;
-    }
-    result.byte = frontEnd.preset();
-    if (const QString problem = outputFolderProblem(outputPath); !problem.isEmpty()) {
-        result.outcome = TFixOutcome::WriteFailed;
-        result.writeError = problem;
-        return result;
-    }
-    if (options.dryRun) {
-        result.outcome = TFixOutcome::Written;
-        return result;
-    }
+    if (const auto skipped = savegameOutcome(result, options))
+        return finished(std::move(result), *skipped);
 
-    // In place only the very file that was loaded is replaced: a name that leads elsewhere by
-    // now (the file swapped, a link pointed elsewhere) gets nothing.
-    if (options.inPlace)
-        frontEnd.setReplaceMode(TReplaceMode::ReplaceLoadedFile);
-    else
-        frontEnd.setReplaceMode(options.replaceExisting ? TReplaceMode::ReplaceExisting
-                                                        : TReplaceMode::KeepExisting);
-    // The copy comes from the file, read again through the source's buffer; a savegame that
-    // changed since it was located fails the write.
-    const TPatchOutcome patched = patchSavegame(frontEnd, source);
-    // Taken while the copy was written: dropped as if it had been taken before.
-    if (frontEnd.outputExisted()) {
-        result.outcome = TFixOutcome::OutputExists;
-        return result;
+    result.output = outputPath;
+    const TPlannedCopy copy{outputPath, frontEnd.address(), quint8(frontEnd.preset())};
+    if (const auto decided = outputOutcome(copy, source, options))
+        return finished(std::move(result), *decided);
+    result.byte = frontEnd.preset();
+    if (QString problem = outputFolderProblem(outputPath); !problem.isEmpty()) {
+        result.writeError = std::move(problem);
+        return finished(std::move(result), TFixOutcome::WriteFailed);
     }
-    result.outcome =
-        patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
-    result.writeError = frontEnd.writeError();
-    result.notKept = frontEnd.notKept();
-    result.fourBytes = frontEnd.fourBytes();
-    result.fourBytesText = frontEnd.fourBytesText();
-    result.floatText = frontEnd.floatText();
-    return result;
+    if (options.dryRun)
+        return finished(std::move(result), TFixOutcome::Written);
+    return written(std::move(result), frontEnd, source, options);
 }
 
 // A path for comparing with others: absolute, without "." and "..". Links are not resolved: a

@@ -41,7 +41,7 @@ double TFloatEdit::Value() const
 void TFloatEdit::setValue(double value)
 {
     const double snapped = SnapValue(value);
-    setText(floatToText(snapped, FFormat, FPrecision, FDigits));
+    setText(floatToText(snapped, {.format = FFormat, .precision = FPrecision, .digits = FDigits}));
 }
 
 double TFloatEdit::SnapValue(double value) const

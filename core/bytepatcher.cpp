@@ -22,16 +22,18 @@ void patchAndSave(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData, quint8
         throw TError(QStringLiteral("The address %1 lies outside the savegame (%2 bytes)")
                          .arg(QString::number(address, 16).toUpper())
                          .arg(saveData.size()));
-    frontEnd.saved(
-        saveData.saveWithByte(address, byte, frontEnd.savePath(), frontEnd.replaceMode()));
+    frontEnd.saved(saveData.saveWithByte({.address = address, .byte = byte}, frontEnd.savePath(),
+                                         frontEnd.replaceMode()));
 }
 
 } // namespace
 
-TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd)
+TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd, TMemoryStream &image)
 {
-    TImageSource image(frontEnd.saveData());
-    return patchSavegame(frontEnd, image);
+    TImageSource source(image);
+    const TPatchOutcome outcome = patchSavegame(frontEnd, source);
+    image.Clear();
+    return outcome;
 }
 
 TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source)
@@ -53,6 +55,5 @@ TPatchOutcome patchSavegame(TSavegameFrontEnd &frontEnd, TSavegameSource &source
     frontEnd.setFloatValue(double(std::bit_cast<float>(patched)));
     frontEnd.setFixMeEnabled(false);
     frontEnd.setSaveEnabled(false);
-    frontEnd.saveData().Clear();
     return outcome;
 }

@@ -38,8 +38,10 @@ QString floatText(double value)
 {
     // The snap throws for a NaN before anything is formatted.
     const TFloatDisplayFormat &display = FloatDisplay;
-    return floatToText(snapToRange(value, display.min, display.max, display.vsn), display.format,
-                       display.precision, display.digits, formatSettings());
+    return floatToText(
+        snapToRange(value, display.min, display.max, display.vsn),
+        {.format = display.format, .precision = display.precision, .digits = display.digits},
+        formatSettings());
 }
 
 QString hexText(qint32 value, THexRange range)

@@ -41,7 +41,8 @@ struct TFloatDisplayFormat
     double max;
 };
 
-inline constexpr TFloatDisplayFormat FloatDisplay{ffGeneral, 12, 3, 1E-12, 0, 0};
+inline constexpr TFloatDisplayFormat FloatDisplay{
+    .format = ffGeneral, .precision = 12, .digits = 3, .vsn = 1E-12, .min = 0, .max = 0};
 
 // The float display's text for a value, snapped and formatted as FloatDisplay says, with the
 // locale's decimal separator. A NaN throws TInvalidOpError, as the float edit does.

@@ -3,56 +3,34 @@
 
 #include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
-#include "toolkit/core/filedescriptor.h"
+#include "toolkit/core/filereader.h"
 #include "toolkit/core/memorystream.h"
-#include "toolkit/core/nativename.h"
-#include "toolkit/core/pathstatus.h"
 
 // Qt
 #include <QByteArray>
 // C++
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-// POSIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr qint64 ChunkSize = qint64(1) << 20;
 
-// Reads up to count bytes; fewer only at the end of the file or on an error.
-qint64 readFully(int fd, char *into, qint64 count)
+// Throws TError where the copy or the savegame cannot be read, or either changed meanwhile.
+bool sameAsRepair(const TFileReader &copy, TSavegameSource &savegame, qint64 address, quint8 byte)
 {
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t delivered = read(fd, into + done, std::size_t(count - done));
-        if (delivered < 0 && errno == EINTR)
-            continue;
-        if (delivered <= 0)
-            break;
-        done += delivered;
-    }
-    return done;
-}
-
-bool sameAsRepair(int fd, TSavegameSource &savegame, qint64 address, quint8 byte)
-{
-    struct stat status = {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != savegame.size())
+    if (copy.size() != savegame.size())
         return false;
     QByteArray chunk(qsizetype(ChunkSize), Qt::Uninitialized);
     qint64 offset = 0;
     bool same = true;
-    // Each piece of the savegame against the same stretch of the file, in chunks.
+    // Each piece of the savegame against the same stretch of the copy, in chunks.
     const auto compare = [&](const char *data, qint64 length) {
         for (qint64 done = 0; same && done < length;) {
             const qint64 wanted = std::min(ChunkSize, length - done);
-            same = readFully(fd, chunk.data(), wanted) == wanted;
+            copy.readAt(offset, chunk.data(), wanted);
             const qint64 at = address - offset;
-            if (same && at >= 0 && at < wanted) {
+            if (at >= 0 && at < wanted) {
                 same = quint8(chunk[qsizetype(at)]) == byte;
                 chunk[qsizetype(at)] = data[done + at];
             }
@@ -62,27 +40,30 @@ bool sameAsRepair(int fd, TSavegameSource &savegame, qint64 address, quint8 byte
         }
         return same;
     };
-    try {
-        savegame.readWhole(compare);
-    } catch (const TError &) {
-        return false;
-    }
-    // A file that grew after its size was taken holds more than the repair.
+    savegame.readWhole(compare);
+    // A copy that grew after its size was taken holds more than the repair.
     char extra = 0;
-    return same && readFully(fd, &extra, 1) == 0;
+    if (!same || copy.readSome(offset, &extra, 1) != 0)
+        return false;
+    copy.checkUnchanged();
+    return true;
 }
 
 } // namespace
 
 bool holdsRepair(const QString &path, TSavegameSource &savegame, qint64 address, quint8 byte)
 {
-    // Only a regular file is opened: opening a device or a named pipe may do something.
-    if (address < 0 || address >= savegame.size() || !isRegularFile(path))
+    if (address < 0 || address >= savegame.size())
         return false;
-    // Non-blocking all the same, in case a named pipe took the name since.
-    const TFileDescriptor file(
-        open(encodeNativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    return file.isOpen() && sameAsRepair(file.fd(), savegame, address, byte);
+    try {
+        // Read as a savegame is: only a regular file is opened, since opening a device or a
+        // named pipe may do something.
+        TFileReader copy;
+        copy.open(path, savegame.size());
+        return sameAsRepair(copy, savegame, address, byte);
+    } catch (const TError &) {
+        return false;
+    }
 }
 
 bool holdsRepair(const QString &path, TMemoryStream &image, qint64 address, quint8 byte)

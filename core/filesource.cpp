@@ -226,13 +226,13 @@ void TFileSource::checkUnchanged() const
         FFile.checkUnchanged();
 }
 
-TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
+TSaveReport TFileSource::saveWithByte(const TBytePatch &patch, const QString &path,
                                       TReplaceMode mode)
 {
     if (FWholeSource)
-        return FWholeSource->saveWithByte(address, byte, path, mode);
+        return FWholeSource->saveWithByte(patch, path, mode);
     const auto copy = [&](const TCopyAppend &append) {
-        readPieces(address, byte, [&](const char *data, qint64 length) {
+        readPieces(patch, [&](const char *data, qint64 length) {
             append(data, length);
             return true;
         });
@@ -244,7 +244,7 @@ TSaveReport TFileSource::saveWithByte(qint64 address, quint8 byte, const QString
     const TLoadedFile loaded = FFile.loadedFile();
     TSaveOptions options;
     options.mode = mode;
-    options.newFileMode = loaded.mode & 0777;
+    options.newFileMode = loaded.permissions;
     options.loadedFile = loaded.identity;
     return saveFileAtomically(path, copy, options);
 }
@@ -253,18 +253,18 @@ void TFileSource::readWhole(const TPieceVisitor &visit)
 {
     if (FWholeSource)
         return FWholeSource->readWhole(visit);
-    readPieces(-1, 0, visit);
+    readPieces({.address = -1, .byte = 0}, visit); // nothing replaced
 }
 
-void TFileSource::readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit)
+void TFileSource::readPieces(const TBytePatch &patch, const TPieceVisitor &visit)
 {
     FFile.checkUnchanged();
     bool goOn = true;
     for (qint64 offset = 0; goOn && offset < size(); offset += FPieceLength) {
         readPiece(offset, std::min(FPieceSize, size() - offset));
         checkAgainstRead(offset, FBuffer.get(), FPieceLength);
-        if (address >= offset && address < offset + FPieceLength)
-            FBuffer[std::size_t(address - offset)] = char(byte);
+        if (patch.address >= offset && patch.address < offset + FPieceLength)
+            FBuffer[std::size_t(patch.address - offset)] = char(patch.byte);
         goOn = visit(FBuffer.get(), FPieceLength);
     }
     FPieceLength = 0; // the buffer may hold the patched byte

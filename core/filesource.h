@@ -37,7 +37,7 @@ public:
     qint32 read(void *buffer, qint32 count) override;
     qint64 findMarker(qint64 from) override;
     void readWhole(const TPieceVisitor &visit) override;
-    TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+    TSaveReport saveWithByte(const TBytePatch &patch, const QString &path,
                              TReplaceMode mode) override;
     void checkUnchanged() const override;
 
@@ -49,9 +49,9 @@ private:
         QByteArray bytes;
     };
 
-    // The savegame's pieces in order, the byte at address (when it is one) replaced, checked
-    // against what the locator read and the file's state at the load.
-    void readPieces(qint64 address, quint8 byte, const TPieceVisitor &visit);
+    // The savegame's pieces in order, the patch's byte in place (where its address lies inside
+    // the savegame), checked against what the locator read and the file's state at the load.
+    void readPieces(const TBytePatch &patch, const TPieceVisitor &visit);
     void readPiece(qint64 offset, qint64 length);
     // The buffer, grown to hold length bytes; what it held is gone when it grows.
     char *bufferFor(qint64 length);

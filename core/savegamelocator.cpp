@@ -130,10 +130,10 @@ quint32 TByteLocator::readScratch(qint32 count)
 
 } // namespace
 
-TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd)
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TMemoryStream &image)
 {
-    TImageSource image(frontEnd.saveData());
-    return locateSavegameByte(frontEnd, image);
+    TImageSource source(image);
+    return locateSavegameByte(frontEnd, source);
 }
 
 TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData)

@@ -3,6 +3,7 @@
 
 #include "core/outcomes.h"
 
+class TMemoryStream;
 class TSavegameFrontEnd;
 class TSavegameSource;
 
@@ -13,7 +14,8 @@ class TSavegameSource;
 // load silently (NotASavegame). Errors of the load itself (a file that
 // cannot be opened or read, or one too large for the image) and the float display's error for
 // a NaN are not caught here.
-TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd);
-// The same, with the savegame read from saveData instead of the front end's image, which the
-// load then leaves as it is.
+//
+// The savegame is read from saveData, which then holds it for the patch.
 TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TSavegameSource &saveData);
+// The same, with the savegame loaded whole into image, as the window holds it.
+TLoadOutcome locateSavegameByte(TSavegameFrontEnd &frontEnd, TMemoryStream &image);

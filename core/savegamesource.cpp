@@ -8,10 +8,10 @@ qint64 TImageSource::findMarker(qint64 from)
     return ::findMarker(FImage.Memory(), FImage.Size(), from);
 }
 
-TSaveReport TImageSource::saveWithByte(qint64 address, quint8 byte, const QString &path,
+TSaveReport TImageSource::saveWithByte(const TBytePatch &patch, const QString &path,
                                        TReplaceMode mode)
 {
-    FImage.Seek(address, TSeekOrigin::Beginning);
-    FImage.Write(&byte, 1);
+    FImage.Seek(patch.address, TSeekOrigin::Beginning);
+    FImage.Write(&patch.byte, 1);
     return FImage.SaveToFile(path, mode);
 }

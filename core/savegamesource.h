@@ -11,6 +11,13 @@
 // C++
 #include <functional>
 
+// The byte put in place of the savegame's byte at address.
+struct TBytePatch
+{
+    qint64 address = 0;
+    quint8 byte = 0;
+};
+
 // Where the locator reads a savegame and the patcher takes its copy from. The window's source
 // is the whole image in memory; the command line's reads the file in place, only what the
 // search and the walk need. Both behave as the image does: a read at or past the end delivers
@@ -41,13 +48,13 @@ public:
     using TPieceVisitor = std::function<bool(const char *data, qint64 length)>;
     virtual void readWhole(const TPieceVisitor &visit) = 0;
 
-    // Saves the savegame with byte in place of the one at address, which lies inside it, to a
-    // new file at path, as TMemoryStream::SaveToFile saves the image: saveFileAtomically's
-    // guarantees and modes, a new file with the savegame's permission bits, in place only over
-    // the file loaded. A file source lets its file go once the copy has been read from it.
-    // Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a savegame whose file
-    // changed since the load, TFileReadError.
-    virtual TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+    // Saves the savegame with the patch's byte in place of the one at its address, which lies
+    // inside it, to a new file at path, as TMemoryStream::SaveToFile saves the image:
+    // saveFileAtomically's guarantees and modes, a new file with the savegame's permission bits, in
+    // place only over the file loaded. A file source lets its file go once the copy has been read
+    // from it. Throws TFileWriteError, TFileExistsError, TFileChangedError, or, for a savegame
+    // whose file changed since the load, TFileReadError.
+    virtual TSaveReport saveWithByte(const TBytePatch &patch, const QString &path,
                                      TReplaceMode mode) = 0;
 
     // Throws TFileReadError when the savegame's file changed since the load (another device,
@@ -69,7 +76,7 @@ public:
     qint32 read(void *buffer, qint32 count) override { return FImage.Read(buffer, count); }
     qint64 findMarker(qint64 from) override;
     void readWhole(const TPieceVisitor &visit) override { visit(FImage.Memory(), FImage.Size()); }
-    TSaveReport saveWithByte(qint64 address, quint8 byte, const QString &path,
+    TSaveReport saveWithByte(const TBytePatch &patch, const QString &path,
                              TReplaceMode mode) override;
 
 private:

@@ -3,7 +3,6 @@
 
 #include "core/displays.h"
 #include "core/savegamefrontend.h"
-#include "toolkit/core/memorystream.h"
 
 // Qt
 #include <QString>
@@ -24,26 +23,24 @@ struct TFrontEndTexts
 // The window's controls without widgets: the displays keep only their texts, written and read
 // back with the conversions and ranges of the window's hex spin edits and float edit, so that a
 // front end built on it shows what the window would show. The float display refuses a NaN as
-// the float edit does (TInvalidOpError, text unchanged); the beep does nothing and the box is
-// answered with OK. The command line, the fuzz targets and the tests build on it.
+// the float edit does (TInvalidOpError, text unchanged). Of the notices it keeps the status and
+// what the last write or save told; it sounds no beep and shows no box, and it holds no image:
+// the savegame is read through a source. The command line, the fuzz targets and the tests build
+// on it.
 class TTextFrontEnd : public TSavegameFrontEnd
 {
 public:
     explicit TTextFrontEnd(TFrontEndTexts texts);
 
-    // TSavegameFrontEnd
-    TMemoryStream &saveData() override { return FSaveData; }
+    // TSavegameDisplays
     qint32 saveSize() const override { return FSaveSize; }
     void setSaveSize(qint32 size) override { FSaveSize = size; }
 
     QString openPath() const override { return FTexts.openPath; }
     QString savePath() const override { return FTexts.savePath; }
-    void setStatus(const QString &text) override { FStatus = text; }
+    TReplaceMode replaceMode() const override { return FReplaceMode; }
     void setFixMeEnabled(bool enabled) override { FFixMeEnabled = enabled; }
     void setSaveEnabled(bool enabled) override { FSaveEnabled = enabled; }
-    TReplaceMode replaceMode() const override { return FReplaceMode; }
-    void writeFailed(const std::exception &error) override;
-    void saved(const TSaveReport &report) override { FNotKept = report.notKept; }
 
     qint32 preset() const override;
     qint32 address() const override;
@@ -54,8 +51,10 @@ public:
     void setFourBytes(qint32 value) override;
     void setFloatValue(double value) override;
 
-    void messageBeep(quint32) override {}
-    bool showMessage(const QString &, const QString &) override { return true; }
+    // TSavegameNotices
+    void setStatus(const QString &text) override { FStatus = text; }
+    void writeFailed(const std::exception &error) override;
+    void saved(const TSaveReport &report) override { FNotKept = report.notKept; }
 
     // As the user would change them between commands.
     void setOpenPath(const QString &path) { FTexts.openPath = path; }
@@ -85,7 +84,6 @@ protected:
     void setFloatText(const QString &text) { FFloatText = text; }
 
 private:
-    TMemoryStream FSaveData;
     qint32 FSaveSize = 0;
     TFrontEndTexts FTexts;
     QString FStatus;

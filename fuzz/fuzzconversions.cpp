@@ -100,7 +100,9 @@ void checkExactRoundTrip(double value, const TFormatSettings &settings)
 {
     for (const TFloatFormat format : {ffGeneral, ffExponent}) {
         for (const int precision : {17, 18}) {
-            const QString text = floatToText(value, format, precision, defaultDigits, settings);
+            const QString text = floatToText(
+                value, {.format = format, .precision = precision, .digits = defaultDigits},
+                settings);
             const std::optional<double> read = textToFloat(text, settings);
             fuzzCheck(read && *read == value,
                       "a text of 17 or 18 digits reads back as the value written");
@@ -113,7 +115,8 @@ void checkExactRoundTrip(double value, const TFormatSettings &settings)
 // (15 digits or fewer always survive a trip through a double).
 void checkRoundedText(double value, int precision, const TFormatSettings &settings)
 {
-    const QString text = floatToText(value, ffGeneral, precision, defaultDigits, settings);
+    const QString text = floatToText(
+        value, {.format = ffGeneral, .precision = precision, .digits = defaultDigits}, settings);
     const std::optional<double> read = textToFloat(text, settings);
     if (!read) {
         fuzzCheck(std::fabs(value) > 1.7E308,
@@ -129,7 +132,9 @@ void checkRoundedText(double value, int precision, const TFormatSettings &settin
               "a rounded text lies within half a unit of its last digit");
     // A subnormal holds fewer digits than asked for, so its text may name a neighbour.
     fuzzCheck(!std::isnormal(value) ||
-                  floatToText(*read, ffGeneral, precision, defaultDigits, settings) == text,
+                  floatToText(
+                      *read, {.format = ffGeneral, .precision = precision, .digits = defaultDigits},
+                      settings) == text,
               "a rounded text is written again unchanged");
 }
 
@@ -138,8 +143,9 @@ void checkDisplayedFloat(float value, const TFormatSettings &settings)
 {
     if (!std::isfinite(value) || std::fabs(value) < displayVsn)
         return;
-    const QString text =
-        floatToText(double(value), ffGeneral, displayPrecision, defaultDigits, settings);
+    const QString text = floatToText(
+        double(value),
+        {.format = ffGeneral, .precision = displayPrecision, .digits = defaultDigits}, settings);
     const std::optional<double> read = textToFloat(text, settings);
     fuzzCheck(read && float(*read) == value,
               "the float display's text reads back as the four bytes' float");
@@ -149,7 +155,8 @@ void checkDisplayedFloat(float value, const TFormatSettings &settings)
 void checkDouble(double value, int precision, int digits, const TFormatSettings &settings)
 {
     for (const TFloatFormat format : {ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency})
-        floatToText(value, format, precision, digits, settings); // must not crash
+        floatToText(value, {.format = format, .precision = precision, .digits = digits},
+                    settings); // must not crash
     if (!std::isfinite(value))
         return;
     checkExactRoundTrip(value, settings);

@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         {.openPath = savePath, .savePath = copyPath, .presetText = presetFor(input)});
     std::optional<TLoadOutcome> located;
     try {
-        located = locateSavegameByte(frontEnd);
+        located = locateSavegameByte(frontEnd, frontEnd.saveData());
     } catch (const TInvalidOpError &) {
         // four bytes that form a NaN, as the window's float edit refuses them
     }
@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qint32 address = frontEnd.address();
         std::optional<TPatchOutcome> patched;
         try {
-            patched = patchSavegame(frontEnd);
+            patched = patchSavegame(frontEnd, frontEnd.saveData());
         } catch (const TInvalidOpError &) {
             // the patched four bytes form a NaN; the copy is written by then
         }

@@ -60,8 +60,8 @@ TRun runThrough(TSavegameSource *source, const QString &savePath, const QString 
     TRun run;
     TFuzzFrontEnd frontEnd({.openPath = savePath, .savePath = copyPath, .presetText = preset});
     try {
-        run.loadOutcome =
-            int(source ? locateSavegameByte(frontEnd, *source) : locateSavegameByte(frontEnd));
+        run.loadOutcome = int(source ? locateSavegameByte(frontEnd, *source)
+                                     : locateSavegameByte(frontEnd, frontEnd.saveData()));
     } catch (const TError &error) {
         run.locateError = error.message();
     }
@@ -69,8 +69,8 @@ TRun runThrough(TSavegameSource *source, const QString &savePath, const QString 
     if (run.fixMeEnabled) {
         run.shown = showing(frontEnd);
         try {
-            run.patchOutcome =
-                int(source ? patchSavegame(frontEnd, *source) : patchSavegame(frontEnd));
+            run.patchOutcome = int(source ? patchSavegame(frontEnd, *source)
+                                          : patchSavegame(frontEnd, frontEnd.saveData()));
         } catch (const TError &error) {
             run.patchError = error.message();
         }

@@ -522,7 +522,7 @@ void TMain::FixMeButtonClick(QObject *)
         ebStatus->setText(tr("Write cancelled"));
         return;
     }
-    patchSavegame(*this);
+    patchSavegame(*this, *FSaveData);
 }
 
 bool TMain::mayWriteOutput()
@@ -551,12 +551,7 @@ bool TMain::mayWriteOutput()
 void TMain::LoadSavegame()
 {
     const TOverrideCursor wait(Qt::WaitCursor);
-    locateSavegameByte(*this);
-}
-
-TMemoryStream &TMain::saveData()
-{
-    return *FSaveData;
+    locateSavegameByte(*this, *FSaveData);
 }
 
 qint32 TMain::saveSize() const

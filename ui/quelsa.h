@@ -24,8 +24,8 @@ class TSpinHex;
 // displays of the located byte, and the commands Open, Save, FixMe and Close.
 //
 // It owns the savegame image for the whole run and is the locator's and the patcher's front end:
-// they read and write the image, the paths, the status and the displays through it, so the
-// values they pass between them are the values shown.
+// they read and write the image it hands them, and the paths, the status and the displays
+// through it, so the values they pass between them are the values shown.
 class TMain : public QWidget, private TSavegameFrontEnd
 {
     Q_OBJECT
@@ -76,13 +76,11 @@ private:
     void connectHandlers();
     void place(QWidget *control, int left, int top, int width, int height) const;
 
-    // TSavegameFrontEnd
-    TMemoryStream &saveData() override;
+    // TSavegameDisplays
     qint32 saveSize() const override;
     void setSaveSize(qint32 size) override;
     QString openPath() const override;
     QString savePath() const override;
-    void setStatus(const QString &text) override;
     void setFixMeEnabled(bool enabled) override;
     void setSaveEnabled(bool enabled) override;
     qint32 preset() const override;
@@ -93,6 +91,8 @@ private:
     qint32 fourBytes() const override;
     void setFourBytes(qint32 value) override;
     void setFloatValue(double value) override;
+    // TSavegameNotices
+    void setStatus(const QString &text) override;
     void messageBeep(quint32 sound) override;
     bool showMessage(const QString &text, const QString &title) override;
 

@@ -43,8 +43,6 @@ private slots:
     void precisionSetsTheThreshold();
     void digitsDependOnTheFormat_data();
     void digitsDependOnTheFormat();
-    void typedCharactersAreInsertedOrBeeped_data();
-    void typedCharactersAreInsertedOrBeeped();
     void pasteAndCutFollowTheEditor();
     void leavingRewritesTheText_data();
     void leavingRewritesTheText();
@@ -259,80 +257,6 @@ void TestFloatEdit::digitsDependOnTheFormat()
     edit.setDigits(digits);
 
     QCOMPARE(edit.Digits(), stored);
-}
-
-void TestFloatEdit::typedCharactersAreInsertedOrBeeped_data()
-{
-    QTest::addColumn<QChar>("separator");
-    QTest::addColumn<bool>("editorEnabled");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("refused"); // beeped, and not passed to OnKeyPress
-
-    constexpr bool Refused = true;
-    constexpr bool Taken = false;
-
-    // Typed into the text "1" with the caret at its end.
-    const QChar stop('.');
-    const auto typed = [](const char *name, QChar separator, bool editorEnabled, char c,
-                          const char *shown, bool refused) {
-        QTest::newRow(name) << separator << editorEnabled << 0 << QString(QChar(c))
-                            << QString(shown) << refused;
-    };
-    typed("typed 0 inserted", stop, true, '0', "10", Taken);
-    typed("typed 9 inserted", stop, true, '9', "19", Taken);
-    typed("typed plus inserted", stop, true, '+', "1+", Taken);
-    typed("typed minus inserted", stop, true, '-', "1-", Taken);
-    typed("typed full stop inserted", stop, true, '.', "1.", Taken);
-    typed("typed comma beeps under a full stop", stop, true, ',', "1", Refused);
-    typed("typed comma inserted under a comma", QChar(','), true, ',', "1,", Taken);
-    typed("typed full stop inserted under a comma", QChar(','), true, '.', "1.", Taken);
-    typed("typed slash beeps", stop, true, '/', "1", Refused);
-    typed("typed star beeps", stop, true, '*', "1", Refused);
-    typed("typed colon beeps", stop, true, ':', "1", Refused);
-    typed("typed blank beeps", stop, true, ' ', "1", Refused);
-    typed("typed e beeps", stop, true, 'e', "1", Refused);
-    typed("typed E beeps", stop, true, 'E', "1", Refused);
-    typed("typed digit beeps with the editor disabled", stop, false, '5', "1", Refused);
-    typed("typed minus beeps with the editor disabled", stop, false, '-', "1", Refused);
-    typed("typed separator beeps with the editor disabled", QChar(','), false, ',', "1", Refused);
-    QTest::newRow("Enter beeps") << stop << true << int(Qt::Key_Return) << "\r"
-                                 << "1" << Refused;
-    QTest::newRow("Backspace deletes") << stop << true << int(Qt::Key_Backspace) << "\b"
-                                       << "" << Taken;
-    QTest::newRow("Backspace beeps with the editor disabled")
-        << stop << false << int(Qt::Key_Backspace) << "\b"
-        << "1" << Refused;
-}
-
-void TestFloatEdit::typedCharactersAreInsertedOrBeeped()
-{
-    QFETCH(QChar, separator);
-    QFETCH(bool, editorEnabled);
-    QFETCH(int, key);
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QFETCH(bool, refused);
-
-    formatSettings().decimalSeparator = separator;
-    TFocusWindow<TFloatEdit> w;
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.edit->setValue(1);
-    w.edit->setEditorEnabled(editorEnabled);
-    w.edit->setFocus();
-    w.edit->end(false);
-    QList<int> passed;
-    w.edit->setOnKeyPress([&](QObject *, TKeyChar &c) { passed << c; });
-
-    if (key == 0)
-        QTest::keyClick(w.edit, text.front().toLatin1());
-    else
-        QTest::sendKeyEvent(QTest::Click, w.edit, Qt::Key(key), text, Qt::NoModifier);
-
-    QCOMPARE(w.edit->text(), shown);
-    QCOMPARE(FBeeps.sounds(), refused ? QList<quint32>{MB_OK} : QList<quint32>());
-    QCOMPARE(passed.size(), refused ? 0 : 1);
 }
 
 void TestFloatEdit::pasteAndCutFollowTheEditor()

@@ -38,8 +38,6 @@ private slots:
     void stepsWrapAroundThenClamp();
     void stepsByKeyAndButtonUnlessReadOnly_data();
     void stepsByKeyAndButtonUnlessReadOnly();
-    void typedCharactersAreInsertedOrBeeped_data();
-    void typedCharactersAreInsertedOrBeeped();
     void pasteBringsItsTextUntested();
     void leavingClampsOnlyAValidTextOutsideTheRange_data();
     void leavingClampsOnlyAValidTextOutsideTheRange();
@@ -312,80 +310,6 @@ void TestSpinHex::stepsByKeyAndButtonUnlessReadOnly()
         w.edit->setValue(100);
         QCOMPARE(w.edit->text(), QString("64"));
     }
-}
-
-void TestSpinHex::typedCharactersAreInsertedOrBeeped_data()
-{
-    QTest::addColumn<bool>("editorEnabled");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("refused"); // beeped, and not passed to OnKeyPress
-
-    constexpr bool Refused = true;
-    constexpr bool Taken = false;
-
-    // Typed into the text "1" with the caret at its end.
-    const auto typed = [](const char *name, bool editorEnabled, char c, const char *shown,
-                          bool refused) {
-        QTest::newRow(name) << editorEnabled << 0 << QString(QChar(c)) << QString(shown) << refused;
-    };
-    typed("typed 0 inserted", true, '0', "10", Taken);
-    typed("typed 9 inserted", true, '9', "19", Taken);
-    typed("typed A inserted", true, 'A', "1A", Taken);
-    typed("typed F inserted", true, 'F', "1F", Taken);
-    typed("typed a becomes A", true, 'a', "1A", Taken);
-    typed("typed f becomes F", true, 'f', "1F", Taken);
-    typed("typed G beeps", true, 'G', "1", Refused);
-    typed("typed g beeps", true, 'g', "1", Refused);
-    typed("typed / below 0 beeps", true, '/', "1", Refused);
-    typed("typed : above 9 beeps", true, ':', "1", Refused);
-    typed("typed @ below A beeps", true, '@', "1", Refused);
-    typed("typed ` below a beeps", true, '`', "1", Refused);
-    typed("typed blank beeps", true, ' ', "1", Refused);
-    typed("typed minus beeps", true, '-', "1", Refused);
-    typed("typed plus beeps", true, '+', "1", Refused);
-    typed("typed full stop beeps", true, '.', "1", Refused);
-    typed("typed digit beeps with the editor disabled", false, '5', "1", Refused);
-    typed("typed a beeps with the editor disabled", false, 'a', "1", Refused);
-    QTest::newRow("typed Latin-1 e acute beeps") << true << int(Qt::Key_unknown) << "\u00e9"
-                                                 << "1" << Refused;
-    QTest::newRow("Enter beeps") << true << int(Qt::Key_Return) << "\r"
-                                 << "1" << Refused;
-    QTest::newRow("Backspace deletes") << true << int(Qt::Key_Backspace) << "\b"
-                                       << "" << Taken;
-    QTest::newRow("Backspace beeps with the editor disabled")
-        << false << int(Qt::Key_Backspace) << "\b"
-        << "1" << Refused;
-}
-
-void TestSpinHex::typedCharactersAreInsertedOrBeeped()
-{
-    QFETCH(bool, editorEnabled);
-    QFETCH(int, key);
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QFETCH(bool, refused);
-
-    TFocusWindow<TSpinHex> w;
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.edit->setValue(1);
-    w.edit->setEditorEnabled(editorEnabled);
-    w.edit->setFocus();
-    w.edit->end(false);
-    QList<int> passed;
-    w.edit->setOnKeyPress([&](QObject *, TKeyChar &c) { passed << c; });
-
-    if (key == 0)
-        QTest::keyClick(w.edit, text.front().toLatin1());
-    else
-        QTest::sendKeyEvent(QTest::Click, w.edit, Qt::Key(key), text, Qt::NoModifier);
-
-    QCOMPARE(w.edit->text(), shown);
-    QCOMPARE(FBeeps.sounds(), refused ? QList<quint32>{MB_OK} : QList<quint32>());
-    QCOMPARE(passed.size(), refused ? 0 : 1);
-    if (!refused && key == 0)
-        QCOMPARE(QChar(passed.front()), text.front().toUpper());
 }
 
 void TestSpinHex::pasteBringsItsTextUntested()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/textfrontend.h"
+#include "toolkit/core/memorystream.h"
 
 // Qt
 #include <QString>
@@ -9,8 +10,9 @@
 #include <QtGlobal>
 
 // The window's displays as the command line keeps them (TTextFrontEnd), with what happens in
-// front of the user logged in order and the float display's last value kept as a number. The
-// float display refuses a NaN, keeping what it showed.
+// front of the user logged in order, the beeps and boxes among it, and the float display's last
+// value kept as a number. The float display refuses a NaN, keeping what it showed. It holds an
+// image as the window does, for the locator and the patcher to take (saveData()).
 class TFakeFrontEnd : public TTextFrontEnd
 {
 public:
@@ -29,10 +31,13 @@ public:
 
     // The value the float display shows.
     double floatValue() const { return FFloatValue; }
+    // The image, as the window's FSaveData.
+    TMemoryStream &saveData() { return FSaveData; }
 
     // "status <text>", "beep <sound>", "box <title>: <text>", "fixme on|off", "save on|off".
     QStringList log;
 
 private:
     double FFloatValue = 0;
+    TMemoryStream FSaveData;
 };

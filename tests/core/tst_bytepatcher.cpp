@@ -72,7 +72,7 @@ void TestBytePatcher::load(const TSavegameBuilder &save)
     FFrontEnd.open(FOpenPath);
     FFrontEnd.setSavePath(FSavePath);
     FFrontEnd.setSaveEnabled(true);
-    QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
+    QCOMPARE(locateSavegameByte(FFrontEnd, FFrontEnd.saveData()), TLoadOutcome::Found);
     QCOMPARE(FFrontEnd.status(), "Byte found");
     FFrontEnd.log.clear();
 }
@@ -117,7 +117,7 @@ void TestBytePatcher::patchesTheLocatedByte()
     const TSavegameBuilder save = wellFormedSavegame(fourBytes);
     load(save);
     FFrontEnd.setPresetText(preset);
-    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
+    QCOMPARE(patchSavegame(FFrontEnd, FFrontEnd.saveData()), TPatchOutcome::WriteSuccess);
 
     verifyCycleClosed("Write success", byte, patchedFourBytes);
     QCOMPARE(qint64(FFrontEnd.address()), save.address());
@@ -144,7 +144,7 @@ void TestBytePatcher::replacesAnExistingFile()
         FFrontEnd.setSavePath(FOpenPath);
     else
         QVERIFY(TSavegameBuilder().filler(1000).writeTo(FSavePath));
-    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
+    QCOMPARE(patchSavegame(FFrontEnd, FFrontEnd.saveData()), TPatchOutcome::WriteSuccess);
 
     QCOMPARE(FFrontEnd.status(), "Write success");
     QCOMPARE(readFile(FFrontEnd.savePath()), patched(save, 0x40));
@@ -157,7 +157,7 @@ void TestBytePatcher::nanAfterThePatchIsRaisedOnceSaved()
     const double shownFloat = FFrontEnd.floatValue();
     FFrontEnd.setPresetText("7F");
 
-    QVERIFY_THROWS_EXCEPTION(TInvalidOpError, patchSavegame(FFrontEnd));
+    QVERIFY_THROWS_EXCEPTION(TInvalidOpError, patchSavegame(FFrontEnd, FFrontEnd.saveData()));
     QCOMPARE(FFrontEnd.log, QStringList{"status Write success"});
     QCOMPARE(readFile(FSavePath), patched(save, 0x7F));
     QCOMPARE(quint32(FFrontEnd.fourBytes()), 0x7FC00000u);
@@ -189,7 +189,7 @@ void TestBytePatcher::refusesAnAddressOutsideTheImage()
     load(TSavegameBuilder().raw(image));
     QCOMPARE(qint64(FFrontEnd.address()), address);
     const quint32 fourBytes = quint32(FFrontEnd.fourBytes());
-    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
+    QCOMPARE(patchSavegame(FFrontEnd, FFrontEnd.saveData()), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, (fourBytes & 0x00FFFFFF) | 0x40000000);
     QVERIFY(!QFile::exists(FSavePath));
@@ -200,7 +200,7 @@ void TestBytePatcher::missingOutputFolderFails()
 {
     load(wellFormedSavegame(QByteArray("\x00\x00\x00\x49", 4)));
     FFrontEnd.setSavePath(FDir.filePath("missing/TNR_save.ess"));
-    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
+    QCOMPARE(patchSavegame(FFrontEnd, FFrontEnd.saveData()), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(!QFileInfo::exists(FDir.filePath("missing")));
@@ -232,7 +232,7 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath()
     const QByteArray outputBefore = readFile(FFrontEnd.savePath());
 
     const int status = runWithFileSizeLimit(100, [this] {
-        const TPatchOutcome outcome = patchSavegame(FFrontEnd);
+        const TPatchOutcome outcome = patchSavegame(FFrontEnd, FFrontEnd.saveData());
         return outcome == TPatchOutcome::WriteFailed && FFrontEnd.status() == "Write failed" &&
                        FFrontEnd.saveData().Size() == 0
                    ? 0
@@ -276,7 +276,7 @@ void TestBytePatcher::copyIsTheImageAsLoaded()
     } else {
         QVERIFY(file.remove());
     }
-    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteSuccess);
+    QCOMPARE(patchSavegame(FFrontEnd, FFrontEnd.saveData()), TPatchOutcome::WriteSuccess);
 
     verifyCycleClosed("Write success", 0x40, 0x40000000);
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
@@ -287,7 +287,7 @@ void TestBytePatcher::outputTakenDuringTheSaveIsKept()
     load(wellFormedSavegame());
     FFrontEnd.setReplaceMode(TReplaceMode::KeepExisting);
     saveTestHooks().beforeNaming = [this] { writeFile(FSavePath, "another program's file"); };
-    QCOMPARE(patchSavegame(FFrontEnd), TPatchOutcome::WriteFailed);
+    QCOMPARE(patchSavegame(FFrontEnd, FFrontEnd.saveData()), TPatchOutcome::WriteFailed);
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(FFrontEnd.outputExisted());

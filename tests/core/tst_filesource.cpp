@@ -152,7 +152,7 @@ void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
 
     TFakeFrontEnd fromImage;
     fromImage.open(FOpenPath);
-    locateSavegameByte(fromImage);
+    locateSavegameByte(fromImage, fromImage.saveData());
     TFileSource smallPieces(64);
     FFrontEnd.open(FOpenPath);
     locateSavegameByte(FFrontEnd, smallPieces);

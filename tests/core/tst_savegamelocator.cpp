@@ -111,7 +111,7 @@ TLoadOutcome TestSavegameLocator::locateThroughSource()
 {
     QFETCH_GLOBAL(SourceKind, source);
     if (source == SourceKind::Image)
-        return locateSavegameByte(FFrontEnd);
+        return locateSavegameByte(FFrontEnd, FFrontEnd.saveData());
     return locateSavegameByte(FFrontEnd, FFileSource);
 }
 
@@ -123,7 +123,7 @@ void TestSavegameLocator::init()
     FSamplePath = FDir.filePath("sample.ess");
     QVERIFY(TSavegameBuilder::stuckSample().writeTo(FSamplePath));
     FFrontEnd.open(FSamplePath);
-    QCOMPARE(locateSavegameByte(FFrontEnd), TLoadOutcome::Found);
+    QCOMPARE(locateSavegameByte(FFrontEnd, FFrontEnd.saveData()), TLoadOutcome::Found);
     QCOMPARE(FFrontEnd.status(), "Byte found");
 }
 

@@ -4,6 +4,7 @@
 #include "toolkit/core/errors.h"
 #include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
+#include "toolkit/core/filestatus_posix.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/removeonsignal.h"
 #include "toolkit/core/savedattributes.h"
@@ -174,8 +175,9 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
     if (options.mode == TReplaceMode::KeepExisting)
         throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
     if (!S_ISREG(existing->st_mode))
-        throw TFileWriteError(QStringLiteral("Cannot replace %1: it is %2, not a regular file")
-                                  .arg(displayNativeName(path), fileKindText(existing->st_mode)));
+        throw TFileWriteError(
+            QStringLiteral("Cannot replace %1: it is %2, not a regular file")
+                .arg(displayNativeName(path), fileKindText(fileKindOf(existing->st_mode))));
     // A read-only file is not replaced, though its folder would allow it; nor is one without a
     // write bit for its owner, though root could write it.
     if ((existing->st_mode & S_IWUSR) == 0)

@@ -17,7 +17,7 @@ struct TSaveOptions
     TReplaceMode mode = TReplaceMode::ReplaceExisting;
     // The permission bits of a new file, less the umask: a copy takes its savegame's bits, so
     // that it is no wider to read than the savegame was.
-    mode_t newFileMode = 0666;
+    quint32 newFileMode = 0666;
     // With ReplaceLoadedFile, the one file that may be replaced.
     std::optional<TFileIdentity> loadedFile;
 };
@@ -79,16 +79,6 @@ enum class TSaveCall
     Rename,          // a named copy replaces the file at its final name
     FlushFolder,     // fsync of the folder once the copy has its name
 };
-
-// Appends size bytes at data to the copy; throws TFileWriteError.
-using TCopyAppend = std::function<void(const char *data, qint64 size)>;
-// Hands the copy's bytes, in order, to append; an exception it throws abandons the save, which
-// then leaves the path as it was, and goes on to the caller.
-using TCopyProducer = std::function<void(const TCopyAppend &append)>;
-
-// The same save, with the copy's bytes coming from produce instead of one block of memory: a
-// copy of a large file passes through a small buffer.
-void saveFileAtomically(const QString &path, const TCopyProducer &produce, TReplaceMode mode);
 
 // For tests only; production code never sets them.
 struct TSaveTestHooks

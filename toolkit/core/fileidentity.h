@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// POSIX
-#include <sys/types.h>
+// Qt
+#include <QtGlobal>
 
-// Which file a name leads to: the same device and inode is the same file.
+// Which file a name leads to: the same device and file number is the same file.
 struct TFileIdentity
 {
-    dev_t device = 0;
-    ino_t inode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
 
     friend bool operator==(const TFileIdentity &, const TFileIdentity &) = default;
 };
@@ -17,5 +17,5 @@ struct TFileIdentity
 struct TLoadedFile
 {
     TFileIdentity identity;
-    mode_t mode = 0; // the whole st_mode
+    quint32 permissions = 0; // read, write and execute for owner, group and others (0777)
 };

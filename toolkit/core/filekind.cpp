@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/core/filekind.h"
 
-// POSIX
-#include <sys/stat.h>
-
-QString fileKindText(mode_t mode)
+QString fileKindText(TFileKind kind)
 {
-    if (S_ISREG(mode))
+    switch (kind) {
+    case TFileKind::Regular:
         return QStringLiteral("a regular file");
-    if (S_ISDIR(mode))
+    case TFileKind::Folder:
         return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
+    case TFileKind::NamedPipe:
         return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case TFileKind::Device:
         return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
+    case TFileKind::Socket:
         return QStringLiteral("a socket");
-    if (S_ISLNK(mode))
+    case TFileKind::SymbolicLink:
         return QStringLiteral("a symbolic link");
+    case TFileKind::Other:
+        break;
+    }
     return QStringLiteral("a special file");
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/fileidentity.h"
 #include "toolkit/core/imagebuffer.h"
 
@@ -10,43 +9,21 @@
 #include <QtGlobal>
 // C++
 #include <functional>
-// POSIX
-#include <sys/stat.h>
 
-// Reads the whole regular file at path (a symbolic link to one is fine) into a new buffer.
-// Anything else (folder, named pipe, socket, device) is refused before a byte is read, and
-// nothing here can block on it. A file larger than maxSize bytes, also one that grows beyond
-// it while it is read, is refused as well.
+// Reads the whole regular file at path (a symbolic link to one is fine) into a new buffer,
+// through TFileReader and with its rules: anything else (folder, named pipe, socket, device) is
+// refused before a byte is read, and nothing here can block on it. A file larger than maxSize
+// bytes, also one that grows beyond it while it is read, is refused as well.
 //
 // A file that changes while it is read is refused ("... changed while it was read"): one that
-// delivers other than the bytes it reported when it was opened, or whose size or modification
-// time differ afterwards. The system's own files (/proc, /sys) report no true size; they are
-// taken as they deliver.
+// delivers other than the bytes it reported when it was opened, or whose device, inode, size or
+// modification time differ afterwards, for the open file or the file its name leads to then.
+// The system's own files (/proc, /sys) report no true size; they are taken as they deliver.
 //
 // The buffer is a copy of the bytes read: what another program writes to the file later, or a
 // truncation, does not reach it. Tells loaded, when given, which file it read. Throws
 // TFileOpenError, TFileReadError or TOutOfMemoryError.
 TImageBuffer loadFile(const QString &path, qint64 maxSize, TLoadedFile *loaded = nullptr);
-
-// A regular file open for reading, opened with loadFile's checks: only a regular file (a
-// symbolic link to one is fine) of at most maxSize bytes, and nothing that could block or act
-// on its own is opened. The status is fstat's right after the open. Throws TFileOpenError.
-class TRegularFile
-{
-public:
-    TRegularFile(const QString &path, qint64 maxSize);
-
-    int fd() const { return FFile.fd(); }
-    const struct stat &status() const { return FStatus; }
-    // False for the system's own files (/proc, /sys), which make their contents as they are
-    // read: their size says nothing about it.
-    bool reportsTrueSize() const;
-
-private:
-    TFileDescriptor FFile;
-    struct stat FStatus
-    {};
-};
 
 // For tests only; production code never sets it.
 struct TLoadTestHooks

@@ -6,43 +6,80 @@
 #include "toolkit/core/systemmessage.h"
 
 // C++
-#include <cerrno>
-// POSIX
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
-bool sameFile(const struct stat &a, const struct stat &b)
+[[noreturn]] void throwOpenError(const QString &path, int error)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(displayNativeName(path)),
+                         systemMessage(error));
+}
+
+[[noreturn]] void throwTooLargeFile(const QString &path, qint64 maxSize)
+{
+    throw TFileOpenError(QStringLiteral("Cannot open file %1: it is larger than %2 bytes")
+                             .arg(displayNativeName(path))
+                             .arg(maxSize));
+}
+
+void checkOpenable(const QString &path, const TFileStatus &status, qint64 maxSize)
+{
+    if (status.kind != TFileKind::Regular)
+        throw TFileOpenError(QStringLiteral("%1 is %2, not a savegame file")
+                                 .arg(displayNativeName(path), fileKindText(status.kind)));
+    if (status.size > maxSize)
+        throwTooLargeFile(path, maxSize);
 }
 
 } // namespace
 
 void TFileReader::open(const QString &path, qint64 maxSize)
 {
-    auto file = std::make_unique<TRegularFile>(path, maxSize);
-    FFile = std::move(file);
-    FPath = path;
+    // Looked at by name first, so that a device is not even opened.
+    TFileStatus status;
+    if (const int error = FileCalls::statusOfName(path, status))
+        throwOpenError(path, error);
+    checkOpenable(path, status, maxSize);
+
+    // The entry may have been swapped since, for a named pipe without a writer, say, whose
+    // open would wait for ever: the open does not block, and what it opened is checked again.
+    // A regular file reads the same without blocking.
+    TFileReader opened;
+    if (const int error = FileCalls::openForReading(path, opened.FHandle))
+        throwOpenError(path, error);
+    if (const int error = FileCalls::statusOfOpen(opened.FHandle, status))
+        throwOpenError(path, error);
+    checkOpenable(path, status, maxSize);
+    opened.FPath = path;
+    opened.FOpened = status;
+    opened.FTrueSize = FileCalls::reportsTrueSize(opened.FHandle, status);
+    swap(opened);
 }
 
-TLoadedFile TFileReader::loadedFile() const
+void TFileReader::close()
 {
-    const struct stat &status = FFile->status();
-    return TLoadedFile{{status.st_dev, status.st_ino}, status.st_mode};
+    if (isOpen())
+        FileCalls::close(std::exchange(FHandle, FileCalls::NoHandle));
+}
+
+void TFileReader::adviseSequential() const
+{
+    FileCalls::adviseSequential(FHandle);
+}
+
+qint64 TFileReader::readSome(qint64 offset, char *buffer, qint64 count) const
+{
+    const qint64 delivered = FileCalls::readAt(FHandle, buffer, count, offset);
+    if (delivered < 0)
+        throwReadError(int(-delivered));
+    return delivered;
 }
 
 void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
 {
     while (count > 0) {
-        const ssize_t delivered = pread(FFile->fd(), buffer, std::size_t(count), off_t(offset));
-        if (delivered < 0 && errno == EINTR)
-            continue;
-        if (delivered < 0)
-            throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
-                                     .arg(displayNativeName(FPath), systemMessage(errno)));
+        const qint64 delivered = readSome(offset, buffer, count);
         if (delivered == 0)
             throwChanged();
         buffer += delivered;
@@ -53,11 +90,13 @@ void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
 
 void TFileReader::checkUnchanged() const
 {
-    struct stat now
-    {};
-    if (fstat(FFile->fd(), &now) != 0 || !sameFile(now, FFile->status()))
+    TFileStatus now;
+    if (const int error = FileCalls::statusOfOpen(FHandle, now))
+        throwReadError(error);
+    if (!sameContents(now, FOpened))
         throwChanged();
-    if (stat(encodeNativeName(FPath).constData(), &now) != 0 || !sameFile(now, FFile->status()))
+    // The name too: a file renamed over it while it was read is another savegame.
+    if (FileCalls::statusOfName(FPath, now) != 0 || !sameContents(now, FOpened))
         throwChanged();
 }
 
@@ -65,4 +104,23 @@ void TFileReader::throwChanged() const
 {
     throw TFileReadError(
         QStringLiteral("%1 changed while it was read").arg(displayNativeName(FPath)));
+}
+
+void TFileReader::throwReadError(int error) const
+{
+    throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
+                             .arg(displayNativeName(FPath), systemMessage(error)));
+}
+
+void TFileReader::throwTooLarge(qint64 maxSize) const
+{
+    throwTooLargeFile(FPath, maxSize);
+}
+
+void TFileReader::swap(TFileReader &other) noexcept
+{
+    std::swap(FHandle, other.FHandle);
+    std::swap(FPath, other.FPath);
+    std::swap(FOpened, other.FOpened);
+    std::swap(FTrueSize, other.FTrueSize);
 }

@@ -19,12 +19,20 @@ enum TFloatFormat : quint8
     ffCurrency,
 };
 
-// value written in one of the float formats with precision significant digits (taken into
-// 2..18); digits is the exponent's least number of digits (ffExponent) or the number of decimals
-// (ffFixed, ffNumber, ffCurrency). The value is first taken to 18 significant digits, rounded to
+// How floatToText writes a value: in one of the float formats with precision significant digits
+// (taken into 2..18); digits is the exponent's least number of digits (ffExponent) or the number
+// of decimals (ffFixed, ffNumber, ffCurrency). Named fields, so that a call names each count.
+struct TFloatTextFormat
+{
+    TFloatFormat format = ffGeneral;
+    int precision = 0;
+    int digits = 0;
+};
+
+// value written as format says. The value is first taken to 18 significant digits, rounded to
 // the nearest, and then rounded half away from zero. Every format writes "INF" for an infinity
 // of either sign and "NAN" for a NaN; the general format writes "0" for zero of either sign.
-QString floatToText(double value, TFloatFormat format, int precision, int digits,
+QString floatToText(double value, const TFloatTextFormat &format,
                     const TFormatSettings &settings = formatSettings());
 
 // Blanks (the space only), an optional sign, digits with the locale's decimal separator, an

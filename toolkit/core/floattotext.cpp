@@ -107,15 +107,17 @@ QString currencyText(const QString &amount, const QString &pattern, const QStrin
 
 } // namespace
 
-QString floatToText(double value, TFloatFormat format, int precision, int digits,
+QString floatToText(double value, const TFloatTextFormat &textFormat,
                     const TFormatSettings &settings)
 {
+    const TFloatFormat format = textFormat.format;
+    const int digits = textFormat.digits;
     if (std::isnan(value))
         return notANumberText;
     if (std::isinf(value))
         return infinityText;
 
-    const int p = std::clamp(precision, 2, 18);
+    const int p = std::clamp(textFormat.precision, 2, 18);
     const bool negative = std::signbit(value);
     const TDecimalDigits decimal = TDecimalDigits::fromDouble(value);
     const QChar separator = settings.decimalSeparator;

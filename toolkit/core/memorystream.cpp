@@ -61,7 +61,7 @@ TSaveReport TMemoryStream::SaveToFile(const QString &path, TReplaceMode mode) co
     TSaveOptions options;
     options.mode = mode;
     if (FLoadedFile) {
-        options.newFileMode = FLoadedFile->mode & 0777;
+        options.newFileMode = FLoadedFile->permissions;
         options.loadedFile = FLoadedFile->identity;
     }
     return saveFileAtomically(path, FData.data(), FData.size(), options);

@@ -1,34 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/core/pathstatus.h"
 
-#include "toolkit/core/nativename.h"
+#include "toolkit/core/filecalls.h"
 
-// POSIX
-#include <sys/stat.h>
+// C++
+#include <optional>
 
 namespace {
 
-bool statOf(const QString &path, struct stat &status)
+std::optional<TFileKind> kindAt(const QString &path)
 {
-    return !path.isEmpty() && stat(encodeNativeName(path).constData(), &status) == 0;
+    TFileStatus status;
+    if (path.isEmpty() || FileCalls::statusOfName(path, status) != 0)
+        return std::nullopt;
+    return status.kind;
 }
 
 } // namespace
 
 bool pathExists(const QString &path)
 {
-    struct stat status = {};
-    return statOf(path, status);
+    return kindAt(path).has_value();
 }
 
 bool isFolder(const QString &path)
 {
-    struct stat status = {};
-    return statOf(path, status) && S_ISDIR(status.st_mode);
+    return kindAt(path) == TFileKind::Folder;
 }
 
 bool isRegularFile(const QString &path)
 {
-    struct stat status = {};
-    return statOf(path, status) && S_ISREG(status.st_mode);
+    return kindAt(path) == TFileKind::Regular;
+}
+
+bool isOutputTaken(const QString &path)
+{
+    return !path.isEmpty() && FileCalls::entryExists(path);
 }

@@ -82,6 +82,8 @@ enum class TChange
     TruncatedToNothing,
     Appended,
     RewrittenInPlace,
+    // Another file of the same size and time takes the name: only its identity tells.
+    ReplacedAtItsName,
 };
 
 } // namespace
@@ -145,6 +147,7 @@ void TestFileLoad::fileChangedWhileReadIsRefused_data()
         QTest::addRow("%s, truncated to nothing", read) << size << TChange::TruncatedToNothing;
         QTest::addRow("%s, appended to", read) << size << TChange::Appended;
         QTest::addRow("%s, rewritten at the same size", read) << size << TChange::RewrittenInPlace;
+        QTest::addRow("%s, replaced at its name", read) << size << TChange::ReplacedAtItsName;
     }
 }
 
@@ -173,6 +176,15 @@ void TestFileLoad::fileChangedWhileReadIsRefused()
         case TChange::RewrittenInPlace:
             changed = pwrite(fd, "other bytes", 11, size / 2) == 11;
             break;
+        case TChange::ReplacedAtItsName: {
+            const QString other = dir.filePath("other.ess");
+            const int otherFd =
+                makeMarkedFile(other, size) ? open(native(other).constData(), O_WRONLY) : -1;
+            changed = pwrite(otherFd, "other bytes", 11, size / 2) == 11 && close(otherFd) == 0 &&
+                      ageFile(other) &&
+                      rename(native(other).constData(), native(path).constData()) == 0;
+            break;
+        }
         }
         close(fd);
     };

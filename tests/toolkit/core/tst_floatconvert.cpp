@@ -119,9 +119,11 @@ void TestFloatConvert::writesGeneralFormat()
     QFETCH(int, precision);
     QFETCH(QString, text);
 
-    QCOMPARE(floatToText(value, ffGeneral, precision, 3, settingsWithSeparator(QLatin1Char('.'))),
+    QCOMPARE(floatToText(value, {.format = ffGeneral, .precision = precision, .digits = 3},
+                         settingsWithSeparator(QLatin1Char('.'))),
              text);
-    QCOMPARE(floatToText(value, ffGeneral, precision, 3, settingsWithSeparator(QLatin1Char(','))),
+    QCOMPARE(floatToText(value, {.format = ffGeneral, .precision = precision, .digits = 3},
+                         settingsWithSeparator(QLatin1Char(','))),
              QString(text).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
@@ -177,7 +179,10 @@ void TestFloatConvert::writesOtherFormats()
     QFETCH(int, digits);
     QFETCH(QString, text);
 
-    QCOMPARE(floatToText(value, TFloatFormat(format), precision, digits, dollarSettings()), text);
+    QCOMPARE(floatToText(value,
+                         {.format = TFloatFormat(format), .precision = precision, .digits = digits},
+                         dollarSettings()),
+             text);
 }
 
 void TestFloatConvert::currencyFollowsLocale_data()
@@ -196,7 +201,8 @@ void TestFloatConvert::currencyFollowsLocale()
     QFETCH(double, amount);
 
     const QLocale qtLocale(locale);
-    QCOMPARE(floatToText(amount, ffCurrency, 12, 2, TFormatSettings::fromLocale(qtLocale)),
+    QCOMPARE(floatToText(amount, {.format = ffCurrency, .precision = 12, .digits = 2},
+                         TFormatSettings::fromLocale(qtLocale)),
              qtLocale.toCurrencyString(amount));
 }
 
@@ -277,7 +283,7 @@ void TestFloatConvert::defaultsToProgramSettings()
 {
     const TFormatSettings saved = formatSettings();
     formatSettings().decimalSeparator = QLatin1Char(',');
-    const QString written = floatToText(1.5, ffGeneral, 12, 3);
+    const QString written = floatToText(1.5, {.format = ffGeneral, .precision = 12, .digits = 3});
     const std::optional<double> read = textToFloat(u"2,5");
     formatSettings() = saved;
 
@@ -293,16 +299,20 @@ void TestFloatConvert::programSettingsReadTheCurrencyForAnAmount()
     started.currencyPending = true;
     formatSettings() = started;
     const TFormatSettings copy = formatSettings();
-    const QString amount = floatToText(-1234.5, ffCurrency, 12, 2);
-    const QString again = floatToText(-1234.5, ffCurrency, 12, 2);
-    const QString fromCopy = floatToText(-1234.5, ffCurrency, 12, 2, copy);
+    const QString amount =
+        floatToText(-1234.5, {.format = ffCurrency, .precision = 12, .digits = 2});
+    const QString again =
+        floatToText(-1234.5, {.format = ffCurrency, .precision = 12, .digits = 2});
+    const QString fromCopy =
+        floatToText(-1234.5, {.format = ffCurrency, .precision = 12, .digits = 2}, copy);
     const bool stillPending = formatSettings().currencyPending;
     formatSettings() = saved;
 
     TFormatSettings eager = TFormatSettings::fromLocale(QLocale::system());
     eager.decimalSeparator = started.decimalSeparator;
     eager.thousandSeparator = started.thousandSeparator;
-    const QString expected = floatToText(-1234.5, ffCurrency, 12, 2, eager);
+    const QString expected =
+        floatToText(-1234.5, {.format = ffCurrency, .precision = 12, .digits = 2}, eager);
     QCOMPARE(amount, expected);
     QCOMPARE(again, expected);
     QCOMPARE(fromCopy, expected);
@@ -317,9 +327,11 @@ void TestFloatConvert::generalTextReadsBackToSameText()
         const double value = fromFloatBits(random.generate());
         if (!std::isfinite(value))
             continue;
-        const QString text = floatToText(value, ffGeneral, 12, 3, settings);
+        const QString text =
+            floatToText(value, {.format = ffGeneral, .precision = 12, .digits = 3}, settings);
         const std::optional<double> read = textToFloat(text, settings);
-        if (!read || floatToText(*read, ffGeneral, 12, 3, settings) != text)
+        if (!read || floatToText(*read, {.format = ffGeneral, .precision = 12, .digits = 3},
+                                 settings) != text)
             QFAIL(qPrintable(QStringLiteral("%1 does not read back").arg(text)));
     }
 }
