@@ -2,6 +2,7 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/specialfiles.h"
 
 // Qt
 #include <QFile>
@@ -67,6 +68,8 @@ private slots:
     void opensAndNamesTheBytesGiven();
     void repairsTheBytesGiven_data();
     void repairsTheBytesGiven();
+    void namesAFileThatCannotBeReadWhole_data();
+    void namesAFileThatCannotBeReadWhole();
 };
 
 void TestFileNames::opensAndNamesTheBytesGiven_data()
@@ -187,6 +190,48 @@ void TestFileNames::repairsTheBytesGiven()
         expected << written;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(rawEntries(folder), expected);
+}
+
+Q_DECLARE_METATYPE(TSpecialFile)
+
+void TestFileNames::namesAFileThatCannotBeReadWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind"); // a TSpecialFile, or -1 for nothing there
+    QTest::addColumn<QString>("problem");
+
+    // Names that are words of the error's own text leave it whole.
+    const int folder = int(TSpecialFile::Folder);
+    const int missing = -1;
+    const QString notFound = QStringLiteral("cannot open: No such file or directory");
+    QTest::newRow("a folder named not") << "not" << folder << "a folder, not a savegame file";
+    QTest::newRow("a folder named a") << "a" << folder << "a folder, not a savegame file";
+    QTest::newRow("a folder named is") << "is" << folder << "a folder, not a savegame file";
+    QTest::newRow("a named pipe named e")
+        << "e" << int(TSpecialFile::NamedPipe) << "a named pipe, not a savegame file";
+    QTest::newRow("no name at all") << "" << missing << notFound;
+    QTest::newRow("a name that is a word of the text") << "open" << missing << notFound;
+    QTest::newRow("a name with blanks") << "cannot open" << missing << notFound;
+}
+
+void TestFileNames::namesAFileThatCannotBeReadWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+
+    TSavegameFolder dir;
+    if (kind >= 0)
+        QVERIFY(makeSpecialFile(dir.filePath(name), TSpecialFile(kind)));
+
+    for (const char *command : {"inspect", "fix"}) {
+        const TTandrelRun run = runTandrel({QLatin1String(command), name}, dir.path());
+        QCOMPARE(run.err, "tandrel: " + name + ": " + problem + '\n');
+        QCOMPARE(run.exitCode, 1);
+    }
+    const TTandrelRun json = runTandrel({"inspect", "--json", name}, dir.path());
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(object, QJsonObject({{"file", name}, {"status", "Read failed"}, {"reason", problem}}));
 }
 
 QTEST_GUILESS_MAIN(TestFileNames)

@@ -65,7 +65,6 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     TFixResult notLocated = resultOf(TFixOutcome::NotLocated);
     notLocated.loadText = QStringLiteral("Data not found");
     TFixResult readError = resultOf(TFixOutcome::ReadError);
-    readError.loadText = QStringLiteral("Cannot open file save.ess: No such file or directory");
     readError.loadProblem = QStringLiteral("cannot open: No such file or directory");
     TFixResult writeFailed = withOutput(resultOf(TFixOutcome::WriteFailed));
     writeFailed.writeError = QStringLiteral("the folder saves does not exist");

@@ -30,11 +30,11 @@ constexpr int TemporaryNameTries = 100;
 // As many links as the system follows in one path.
 constexpr int MaxLinkDepth = 40;
 
-[[noreturn]] void fail(const char *what, const QString &path, int error)
+using TKind = TFileFault::TKind;
+
+[[noreturn]] void fail(TKind kind, const QString &path, int error)
 {
-    throw TFileWriteError(
-        QStringLiteral("%1 %2: %3")
-            .arg(QLatin1String(what), displayNativeName(path), systemMessage(error)));
+    throw TFileWriteError(TFileFault{kind, path, systemMessage(error)});
 }
 
 // The test's say on a call about to be made: 0 lets it run, an errno fails it unmade.
@@ -73,7 +73,7 @@ void openTarget(TTarget &target, const QByteArray &encoded, const QString &path)
                     : slash == 0 ? QByteArray("/")
                                  : encoded.left(slash);
     if (target.name.isEmpty() || target.name == "." || target.name == "..")
-        fail("Cannot create file", path, EISDIR);
+        fail(TKind::CannotCreate, path, EISDIR);
 
     // Read access lets the folder be flushed; a folder that may be written but not listed is
     // used all the same.
@@ -84,7 +84,7 @@ void openTarget(TTarget &target, const QByteArray &encoded, const QString &path)
         canSync = false;
     }
     if (fd < 0)
-        fail("Cannot create file", path, errno);
+        fail(TKind::CannotCreate, path, errno);
     target.folderFd.reset(fd);
     target.canSyncFolder = canSync;
 }
@@ -97,7 +97,7 @@ std::optional<struct stat> entryAt(const TTarget &target, const QString &path)
     if (fstatat(target.folderFd.fd(), target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return status;
     if (errno != ENOENT)
-        fail("Cannot create file", path, errno);
+        fail(TKind::CannotCreate, path, errno);
     return std::nullopt;
 }
 
@@ -124,24 +124,21 @@ void followLinks(TTarget &target, const QString &path)
             if (depth == 0)
                 return;
             // Writing there would create a file wherever the link's maker chose.
-            throw TFileWriteError(
-                QStringLiteral("Cannot replace %1: it is a symbolic link to nothing")
-                    .arg(displayNativeName(path)));
+            throw TFileWriteError(TFileFault{TKind::ReplaceDanglingLink, path});
         }
         if (!S_ISLNK(entry->st_mode))
             return;
         if (depth == MaxLinkDepth)
-            fail("Cannot replace", path, ELOOP);
+            fail(TKind::CannotReplace, path, ELOOP);
         if (!mayFollow(target, *entry))
-            throw TFileWriteError(QStringLiteral("%1 is a symbolic link owned by another user")
-                                      .arg(displayNativeName(path)));
+            throw TFileWriteError(TFileFault{TKind::OthersLink, path});
         char buffer[PATH_MAX];
         const ssize_t length =
             readlinkat(target.folderFd.fd(), target.name.constData(), buffer, sizeof buffer);
         if (length < 0)
-            fail("Cannot replace", path, errno);
+            fail(TKind::CannotReplace, path, errno);
         if (length == ssize_t(sizeof buffer) || length == 0)
-            fail("Cannot replace", path, ENAMETOOLONG);
+            fail(TKind::CannotReplace, path, ENAMETOOLONG);
         QByteArray next(buffer, length);
         if (!next.startsWith('/'))
             next = target.folder + '/' + next;
@@ -166,24 +163,21 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
         {};
         if (!existing || !isLoadedFile(*existing, options) ||
             stat(encodeNativeName(path).constData(), &now) != 0 || !isLoadedFile(now, options))
-            throw TFileChangedError(
-                QStringLiteral("%1 changed while it was repaired; nothing written")
-                    .arg(displayNativeName(path)));
+            throw TFileChangedError(TFileFault{TKind::ChangedWhileRepaired, path});
     }
     if (!existing)
         return;
     if (options.mode == TReplaceMode::KeepExisting)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
+        throw TFileExistsError(TFileFault{TKind::AlreadyExists, path});
     if (!S_ISREG(existing->st_mode))
-        throw TFileWriteError(
-            QStringLiteral("Cannot replace %1: it is %2, not a regular file")
-                .arg(displayNativeName(path), fileKindText(fileKindOf(existing->st_mode))));
+        throw TFileWriteError(TFileFault{TKind::ReplaceNotRegular, path,
+                                         fileKindText(fileKindOf(existing->st_mode))});
     // A read-only file is not replaced, though its folder would allow it; nor is one without a
     // write bit for its owner, though root could write it.
     if ((existing->st_mode & S_IWUSR) == 0)
-        fail("Cannot replace", path, EACCES);
+        fail(TKind::CannotReplace, path, EACCES);
     if (faccessat(target.folderFd.fd(), target.name.constData(), W_OK, AT_EACCESS) != 0)
-        fail("Cannot replace", path, errno);
+        fail(TKind::CannotReplace, path, errno);
 }
 
 QByteArray temporaryName(const TTarget &target)
@@ -249,7 +243,7 @@ bool TTemporary::openUnnamed(const QString &path, mode_t mode)
     // The file system, or an old kernel, has no unnamed temporary files.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return false;
-    fail("Cannot create file", path, errno);
+    fail(TKind::CannotCreate, path, errno);
 }
 
 void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mode)
@@ -266,9 +260,9 @@ void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mo
             return;
         }
         if (errno != EEXIST)
-            fail("Cannot create file", path, errno);
+            fail(TKind::CannotCreate, path, errno);
     }
-    fail("Cannot create file", path, EEXIST);
+    fail(TKind::CannotCreate, path, EEXIST);
 }
 
 void TTemporary::setName(const QByteArray &name)
@@ -299,11 +293,11 @@ void TTemporary::closeChecked(const QString &path)
     } else {
         TFileDescriptor duplicate(fcntl(fd(), F_DUPFD_CLOEXEC, 0));
         if (!duplicate.isOpen())
-            fail("Cannot write file", path, errno);
+            fail(TKind::CannotWrite, path, errno);
         result = made(TSaveCall::Close, [&] { return duplicate.closeChecked(); });
     }
     if (result != 0)
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
 }
 
 // Links the open unnamed file to name in the folder; returns the errno of a failure, or 0.
@@ -331,9 +325,9 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
             return;
         }
         if (error != EEXIST)
-            fail("Cannot write file", path, error);
+            fail(TKind::CannotWrite, path, error);
     }
-    fail("Cannot write file", path, EEXIST);
+    fail(TKind::CannotWrite, path, EEXIST);
 }
 
 // Appends the pieces of the copy in turn.
@@ -360,12 +354,12 @@ void TCopyWriter::write(const char *data, qint64 size)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot write file", FPath, errno);
+            fail(TKind::CannotWrite, FPath, errno);
         }
         // A write cut short (a full disk, the file-size limit) is tried again for the rest,
         // and that try reports the reason.
         if (written == 0)
-            fail("Cannot write file", FPath, ENOSPC);
+            fail(TKind::CannotWrite, FPath, ENOSPC);
         FOffset += written;
         // The disk starts on each stretch of 8 MiB while the next is copied, so that the flush
         // at the end waits only for the last ones; smaller stretches (a copy passes through a
@@ -428,9 +422,9 @@ void nameKeepingExisting(const TTarget &target, TTemporary &temporary, const QSt
                           ? renameWithoutReplacing(target, temporary)
                           : linkUnnamed(temporary.fd(), target.folderFd.fd(), target.name);
     if (error == EEXIST)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
+        throw TFileExistsError(TFileFault{TKind::AlreadyExists, path});
     if (error != 0)
-        fail("Cannot write file", path, error);
+        fail(TKind::CannotWrite, path, error);
 }
 
 void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
@@ -445,7 +439,7 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
             if (error == 0)
                 return;
             if (error != EEXIST)
-                fail("Cannot write file", path, error);
+                fail(TKind::CannotWrite, path, error);
         }
         temporary.linkToTemporaryName(target, path);
     }
@@ -455,7 +449,7 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
     if (made(TSaveCall::Rename, [&] {
             return renameat(folder, temporary.name().constData(), folder, target.name.constData());
         }) != 0)
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
     temporary.release();
 }
 
@@ -493,7 +487,7 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
     TCopyWriter writer(temporary.fd(), path);
     produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
     if (made(TSaveCall::Flush, [&] { return fdatasync(temporary.fd()); }) != 0)
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
     temporary.closeChecked(path);
 
     if (saveTestHooks().beforeNaming)

@@ -91,8 +91,8 @@ QStringList takeOverAttributes(int fd, int folderFd, const QByteArray &folder,
     // The owner first: changing it clears bits that the mode then sets.
     takeOverOwner(fd, existing, notKept);
     if (fchmod(fd, existing.st_mode & 0777) != 0)
-        throw TFileWriteError(QStringLiteral("Cannot create file %1: %2")
-                                  .arg(displayNativeName(path), systemMessage(errno)));
+        throw TFileWriteError(
+            TFileFault(TFileFault::TKind::CannotCreate, path, systemMessage(errno)));
     takeOverExtendedAttributes(fd, entryPath(folderFd, folder, name), notKept);
     return notKept;
 }
