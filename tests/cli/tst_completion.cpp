@@ -21,8 +21,13 @@ COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
 _tandrel tandrel "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
 printf '%s\0' "${COMPREPLY[@]}")");
     QProcess bash;
-    if (!workingDirectory.isEmpty())
+    if (!workingDirectory.isEmpty()) {
         bash.setWorkingDirectory(workingDirectory);
+        // The folder is the home too, for a name typed with "~/".
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), workingDirectory);
+        bash.setProcessEnvironment(environment);
+    }
     bash.start(QStringLiteral("bash"),
                QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"),
                            QStringLiteral("-c"), driver, QStringLiteral("bash"),
@@ -139,6 +144,12 @@ void TestCompletion::offersSavegamesAndFolders_data()
                                 << QStringList{"Save 3.ess"};
     QTest::newRow("a name with a line end: one candidate")
         << QStringList{"tandrel", "fix", "two"} << QStringList{"two\nlines.ess"};
+    QTest::newRow("under the home folder")
+        << QStringList{"tandrel", "fix", "~/"}
+        << QStringList{"~/-dash.ess", "~/Save 3.ess", "~/a.ess",
+                       "~/b.ESS",     "~/saves",      "~/two\nlines.ess"};
+    QTest::newRow("inside a folder under the home folder")
+        << QStringList{"tandrel", "fix", "~/saves/"} << QStringList{"~/saves/old.ess"};
     QTest::newRow("inside a folder")
         << QStringList{"tandrel", "inspect", "saves/"} << QStringList{"saves/old.ess"};
     QTest::newRow("after double dash")
