@@ -18,13 +18,23 @@ function __tandrel_command_is
 end
 
 # Folders, so that the user can walk into them, and savegames in any case.
+# A name typed with "~/" is matched in the home folder and offered as typed.
 function __tandrel_savegames
     set -l token (commandline -ct)
+    set -l home
+    if string match -q -- '~/*' $token
+        set home $HOME
+        set token $HOME(string sub -s 2 -- $token)
+    end
     for path in $token*
+        set -l shown $path
+        if test -n "$home"
+            set shown '~'(string sub -s (math (string length -- $home) + 1) -- $path)
+        end
         if test -d $path
-            printf '%s/\n' $path
+            printf '%s/\n' $shown
         else if string match -qi -- '*.ess' $path
-            printf '%s\n' $path
+            printf '%s\n' $shown
         end
     end
 end

@@ -25,6 +25,10 @@ QStringList completions(TShell shell, const QString &line, const QString &workin
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    // The folder is the home too, for a name typed with "~/".
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), workingDirectory);
+    process.setProcessEnvironment(environment);
     if (shell == TShell::Zsh)
         process.start(QStringLiteral("zsh"),
                       {QStringLiteral("-f"), QStringLiteral(TANDREL_ZSH_DRIVER),
@@ -99,6 +103,9 @@ void TestShellCompletion::offersWhatTheProgramTakes_data()
                              << QStringList{"fix", "--help"};
         row("savegames and folders")
             << shell << "tandrel inspect " << savegamesAndFolders << QStringList();
+        row("under the home folder")
+            << shell << "tandrel fix ~/"
+            << QStringList{"~/B.ESS", "~/Save 3.ess", "~/a.ess", "~/saves"} << QStringList();
         row("inside a folder") << shell << "tandrel fix saves/" << QStringList{"saves/old.ess"}
                                << QStringList();
         row("any file as output") << shell << "tandrel fix --output n" << QStringList{"notes.txt"}
