@@ -22,7 +22,7 @@ TFileOpenError::TFileOpenError(QString message, QString reason)
     : TError(std::move(message)), FReason(std::move(reason))
 {}
 
-TFileOpenError::TFileOpenError(TFileFault fault)
+TFileOpenError::TFileOpenError(const TFileFault &fault)
     : TError(fault), FReason(fault.kind == TFileFault::TKind::CannotOpen ? fault.reason : QString())
 {}
 

@@ -37,7 +37,7 @@ class TFileOpenError : public TError
 {
 public:
     explicit TFileOpenError(QString message, QString reason = QString());
-    explicit TFileOpenError(TFileFault fault);
+    explicit TFileOpenError(const TFileFault &fault);
 
     const QString &reason() const noexcept { return FReason; }
 
