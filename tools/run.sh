@@ -11,5 +11,5 @@ tandrel_ensure_packages "${TANDREL_BUILD_PACKAGES[@]}"
 
 dir=$root/build/release
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" --target TNR tandrel
+cmake --build "$dir" --parallel "${TANDREL_JOBS:-$(nproc)}" --target TNR tandrel
 exec "$dir/ui/TNR" "$@"

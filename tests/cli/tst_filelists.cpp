@@ -146,6 +146,15 @@ void TestFileLists::namesAFolderItCannotRead()
     const std::optional<TOtherUser> user = otherUser();
     if (asRoot && !user)
         QSKIP("runs as root, and there is no other user to run the program as");
+    // The build tree may be closed to that user: a copy of the program is started.
+    QString program = QStringLiteral(TANDREL_EXECUTABLE);
+    std::optional<TProgramCopy> copy;
+    if (asRoot) {
+        copy.emplace(*user, program);
+        if (copy->path().isEmpty())
+            QSKIP(qPrintable(copy->whyNot()));
+        program = copy->path();
+    }
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("saves/a.ess"));
     QVERIFY(dir.writeStuck("saves/locked/b.ess"));
@@ -160,7 +169,7 @@ void TestFileLists::namesAFolderItCannotRead()
             if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
                 _exit(99);
         });
-    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"inspect", "-r", "saves"});
+    process.start(program, {"inspect", "-r", "saves"});
     QVERIFY(process.waitForFinished(60000));
     chmod(locked.constData(), 0700);
 

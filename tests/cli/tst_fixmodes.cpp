@@ -468,8 +468,15 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
     const std::optional<TOtherUser> user = otherUser();
     if (asRoot && !user)
         QSKIP("runs as root, and there is no other user to run the program as");
-    if (asRoot)
+    QString program = QStringLiteral(TANDREL_EXECUTABLE);
+    std::optional<TProgramCopy> copy;
+    if (asRoot) {
+        copy.emplace(*user, program);
+        if (copy->path().isEmpty())
+            QSKIP(qPrintable(copy->whyNot()));
+        program = copy->path();
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
 
     QProcess process;
     process.setWorkingDirectory(dir.path());
@@ -478,7 +485,7 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
             if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
                 _exit(99);
         });
-    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", "saves/save.ess"});
+    process.start(program, {"fix", "--in-place", "saves/save.ess"});
     QVERIFY(process.waitForFinished(60000));
     chmod(QFile::encodeName(folder).constData(), 0755);
 
@@ -496,6 +503,9 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
     const std::optional<TOtherUser> user = otherUser();
     if (!user)
         QSKIP("needs root and another user to run the program as");
+    const TProgramCopy copy(*user, QStringLiteral(TANDREL_EXECUTABLE));
+    if (copy.path().isEmpty())
+        QSKIP(qPrintable(copy.whyNot()));
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("shared/save.ess"));
     QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -508,7 +518,7 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
         if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
             _exit(99);
     });
-    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+    process.start(copy.path(), {"fix", "--in-place", path});
     QVERIFY(process.waitForFinished(60000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 // C++
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -178,6 +181,14 @@ void TestInstall::desktopEntryValidatesAndNamesWhatIsInstalled()
 
     const QHash<QString, QString> entry = desktopEntry(path);
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Tandrel"));
+    // What a desktop in German shows and finds it by.
+    const QList<std::pair<const char *, QString>> german{
+        {"Name[de]", QStringLiteral("Tandrel")},
+        {"GenericName[de]", QStringLiteral("Spielstand-Reparatur")},
+        {"Comment[de]", QStringLiteral("Das hängende Animationsbyte eines Spielstands reparieren")},
+        {"Keywords[de]", QStringLiteral("Spielstand;Savegame;Animation;reparieren;")}};
+    for (const auto &[key, text] : german)
+        QCOMPARE(entry.value(QLatin1String(key)), text);
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("TNR %f"));
     QVERIFY(QFileInfo(installed(QStringLiteral("bin/TNR"))).isExecutable());
     QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png")
@@ -215,8 +226,15 @@ void TestInstall::savegamesGetTheType()
 
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QCOMPARE(type.name() == mimeType, ours);
-    if (ours)
+    if (ours) {
         QCOMPARE(type.comment(), QStringLiteral("Savegame"));
+        // The comment follows the user's language.
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString german = type.comment();
+        QLocale::setDefault(previous);
+        QCOMPARE(german, QStringLiteral("Spielstand"));
+    }
 }
 
 void TestInstall::typeOpensWithTheEntry()
@@ -278,27 +296,57 @@ void TestInstall::iconIsTheWindowsDrawing()
 
 void TestInstall::metainfoValidatesInTheTree()
 {
-    // Validates the metainfo and checks the desktop entry it launches beside it.
-    const TRun tree = run(QStringLiteral("appstreamcli"),
-                          {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
-                           QStringLiteral("--no-color"), FPrefix.path()});
-    QVERIFY2(tree.exitCode == 0, qPrintable(tree.out + tree.err));
-    // And the file alone with every hint. The one hint left is chosen: the id keeps the
-    // capital of its desktop entry, window and icon names (org.gnome.Nautilus does too).
+    const TRun version = run(QStringLiteral("appstreamcli"), {QStringLiteral("--version")});
+    const QRegularExpressionMatch number =
+        QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(version.out);
+    QVERIFY2(version.exitCode == 0 && number.hasMatch(), qPrintable(version.out + version.err));
+    const bool before1 = number.captured(1).toInt() < 1;
+
+    // What each validator may report, and why it is left: anything else fails the test.
+    struct TAccepted
+    {
+        QString finding; // the tag, and what it names where it names something
+        QString reason;
+    };
+    QList<TAccepted> accepted{
+        {QStringLiteral("cid-contains-uppercase-letter " TANDREL_APP_ID),
+         QStringLiteral("the id keeps the capital of its desktop entry, window and icon names "
+                        "(org.gnome.Nautilus does too)")}};
+    if (before1)
+        accepted.append({QStringLiteral("unknown-tag developer"),
+                         QStringLiteral("the developer element that AppStream 1.0 asks for in "
+                                        "place of developer_name is newer than this validator")});
+    else if (QStringLiteral(TANDREL_HOMEPAGE_URL).isEmpty())
+        accepted.append({QStringLiteral("url-homepage-missing"),
+                         QStringLiteral("no homepage was configured (the build says so), and "
+                                        "none is made up")});
+
+    // The tree (the metainfo with the desktop entry it launches beside it), then the file
+    // alone with every hint.
     const QString path = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId));
-    const TRun pedantic = run(QStringLiteral("appstreamcli"),
-                              {QStringLiteral("validate"), QStringLiteral("--pedantic"),
-                               QStringLiteral("--no-net"), QStringLiteral("--no-color"), path});
-    QVERIFY2(pedantic.exitCode == 0, qPrintable(pedantic.out + pedantic.err));
-    QRegularExpressionMatchIterator hints =
-        QRegularExpression(QStringLiteral("^[EWIP]: [^ ]+ ([^ ]+)"),
-                           QRegularExpression::MultilineOption)
-            .globalMatch(pedantic.out);
-    while (hints.hasNext()) {
-        const QRegularExpressionMatch hint = hints.next();
-        QVERIFY2(hint.captured().startsWith(QLatin1String("P: ")) &&
-                     hint.captured(1) == QLatin1String("cid-contains-uppercase-letter"),
-                 qPrintable(pedantic.out));
+    const QList<QStringList> validations{
+        {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
+         FPrefix.path()},
+        {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
+         QStringLiteral("--no-color"), path}};
+    for (const QStringList &arguments : validations) {
+        const TRun validation = run(QStringLiteral("appstreamcli"), arguments);
+        const QString report = validation.out + validation.err;
+        bool failsOnlyOnAccepted = false;
+        QRegularExpressionMatchIterator findings =
+            QRegularExpression(QStringLiteral("^\\s*([EWIP]): \\S+ (.*)$"),
+                               QRegularExpression::MultilineOption)
+                .globalMatch(validation.out);
+        while (findings.hasNext()) {
+            const QRegularExpressionMatch finding = findings.next();
+            const auto known = std::find_if(accepted.cbegin(), accepted.cend(), [&](auto &a) {
+                return finding.captured(2).trimmed() == a.finding;
+            });
+            QVERIFY2(known != accepted.cend(), qPrintable(arguments.first() + u'\n' + report));
+            failsOnlyOnAccepted |= finding.captured(1) == u"E" || finding.captured(1) == u"W";
+        }
+        QVERIFY2(validation.exitCode == 0 || (validation.exitCode > 0 && failsOnlyOnAccepted),
+                 qPrintable(arguments.first() + u'\n' + report));
     }
 
     QFile file(path);
@@ -312,15 +360,20 @@ void TestInstall::metainfoValidatesInTheTree()
         if (reader.name() == QLatin1String("release"))
             releases << reader.attributes().value(QStringLiteral("version")).toString();
         else if (reader.name() == QLatin1String("project_license") ||
-                 reader.name() == QLatin1String("developer_name") ||
                  reader.name() == QLatin1String("update_contact"))
             texts.insert(reader.name().toString(), reader.readElementText());
+        else if (reader.name() == QLatin1String("developer")) {
+            texts.insert(QStringLiteral("developer id"),
+                         reader.attributes().value(QStringLiteral("id")).toString());
+            if (reader.readNextStartElement() && reader.name() == QLatin1String("name"))
+                texts.insert(QStringLiteral("developer"), reader.readElementText());
+        }
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(releases, QStringList{QStringLiteral(TANDREL_VERSION)});
     QCOMPARE(texts.value(QStringLiteral("project_license")), QStringLiteral("MIT"));
-    QCOMPARE(texts.value(QStringLiteral("developer_name")),
-             QStringLiteral("The Tandrel developers"));
+    QCOMPARE(texts.value(QStringLiteral("developer")), QStringLiteral("The Tandrel developers"));
+    QCOMPARE(texts.value(QStringLiteral("developer id")), QStringLiteral("org.tandrel"));
     // The packager's address, or none at all.
     const QString address = packager.section(u'<', 1).chopped(packager.isEmpty() ? 0 : 1);
     QCOMPARE(texts.value(QStringLiteral("update_contact")), address);
@@ -409,6 +462,16 @@ void TestInstall::copyrightIsTheLicenceInDebiansFormat()
     expected.replace(QStringLiteral("\n\n"), QStringLiteral("\n.\n"));
     expected.replace(u'\n', QStringLiteral("\n "));
     QCOMPARE(paragraphs[1].section(QStringLiteral("License: Expat\n"), 1), u' ' + expected + u'\n');
+
+    // The source package's copyright file says the same of the upstream files and debian/.
+    const QString debian = QString::fromUtf8(readAll(
+        QFileInfo(QStringLiteral(TANDREL_LICENSE_FILE)).dir().filePath("debian/copyright")));
+    for (const QString &files : {QStringLiteral("*"), QStringLiteral("debian/*")})
+        QVERIFY2(debian.contains(QStringLiteral("\n\nFiles: %1\nCopyright: %2\nLicense: Expat\n")
+                                     .arg(files, QStringLiteral("2026 The Tandrel developers"))),
+                 qPrintable(debian));
+    QVERIFY2(debian.endsWith(QStringLiteral("\n\nLicense: Expat\n ") + expected + u'\n'),
+             qPrintable(debian));
 }
 
 void TestInstall::changelogHasTheMetainfosReleaseNotes()

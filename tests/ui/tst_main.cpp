@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -992,12 +991,20 @@ void TestMain::displaysShowTheirWidestTextsWhole()
 
     start({});
     auto *edit = control<QLineEdit>(qPrintable(display));
-    const QStringList faces = QFontDatabase::families();
-    if (display != QLatin1String("ebStatus") &&
-        !faces.contains(QStringLiteral("Liberation Sans Narrow")) &&
-        !faces.contains(QStringLiteral("Arial Narrow")))
-        QSKIP("No narrow face for the displays is installed (Debian: fonts-liberation); they "
-              "keep the window's wider face, in which their widest texts do not fit.");
+    // Debian's package depends on the narrow face, so a system that lacks it is a fault here;
+    // elsewhere the displays keep the window's wider face and scroll what does not fit.
+    const QString face = QFontInfo(edit->font()).family();
+    if (display != QLatin1String("ebStatus") && face != QLatin1String("Liberation Sans Narrow") &&
+        face != QLatin1String("Arial Narrow")) {
+        const QString why =
+            QStringLiteral("The displays fall back to %1: no narrow face is installed (Debian 13: "
+                           "fonts-liberation-sans-narrow, Debian 12: fonts-liberation)");
+#ifdef Q_OS_LINUX
+        QFAIL(qPrintable(why.arg(face)));
+#else
+        QSKIP(qPrintable(why.arg(face)));
+#endif
+    }
     const QFontMetrics metrics(edit->font());
     shown.replace(QLatin1Char('h'), widestOf(QStringLiteral("0123456789ABCDEF"), metrics));
     shown.replace(QLatin1Char('d'), widestOf(QStringLiteral("0123456789"), metrics));

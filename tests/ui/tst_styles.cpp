@@ -26,17 +26,23 @@ QRect inkOf(QLineEdit *edit)
 // brackets and an accented capital.
 const QString TallText = QStringLiteral("samples/TNR_stuck (gjpqy), É-3,39E38");
 
+// The float display shows only a float's characters, none of which reaches above a capital:
+// where a style's text margins leave it a line no taller than its face's (Adwaita on Debian
+// 13), an accented capital would not fit, and it never stands there.
+const QString TallFloatText = QStringLiteral("-3,39E38");
+
 struct TDesignedEdit
 {
     const char *name;
     QRect geometry; // at 13 pixels of text height
+    const QString &tallText;
 };
 
 const TDesignedEdit Edits[] = {
-    {"ebOpen", {88, 20, 537, 21}},     {"ebSave", {88, 48, 537, 21}},
-    {"ebStatus", {88, 76, 177, 21}},   {"hePreset", {88, 122, 41, 22}},
-    {"heAddress", {136, 122, 81, 22}}, {"heByte", {224, 122, 41, 22}},
-    {"he4Bytes", {272, 122, 89, 22}},  {"feBytes", {368, 122, 105, 22}},
+    {"ebOpen", {88, 20, 537, 21}, TallText},     {"ebSave", {88, 48, 537, 21}, TallText},
+    {"ebStatus", {88, 76, 177, 21}, TallText},   {"hePreset", {88, 122, 41, 22}, TallText},
+    {"heAddress", {136, 122, 81, 22}, TallText}, {"heByte", {224, 122, 41, 22}, TallText},
+    {"he4Bytes", {272, 122, 89, 22}, TallText},  {"feBytes", {368, 122, 105, 22}, TallFloatText},
 };
 
 QRect scaled(QRect designed, double scale)
@@ -113,7 +119,7 @@ void TestStyles::editsShowTheirWholeText()
     const double scale = QFontMetrics(FMain->font()).height() / 13.0;
     QCOMPARE(FMain->size(), QSize(qRound(632 * scale), qRound(152 * scale)));
     QList<QRect> places;
-    for (const auto &[name, designed] : Edits) {
+    for (const auto &[name, designed, tallText] : Edits) {
         auto *edit = FMain->findChild<QLineEdit *>(QLatin1String(name));
         QVERIFY(edit);
         const QRect place = edit->geometry();
@@ -131,7 +137,7 @@ void TestStyles::editsShowTheirWholeText()
         }
         places << place;
 
-        edit->setText(TallText);
+        edit->setText(tallText);
         edit->setCursorPosition(0);
         edit->repaint();
         const QRect clip = textClip(edit);

@@ -7,6 +7,9 @@
 // Qt
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace {
 
@@ -75,4 +78,28 @@ void TCheckedFileDialog::accept()
             return;
     }
     QFileDialog::accept();
+}
+
+void TCheckedFileDialog::showEvent(QShowEvent *event)
+{
+    QFileDialog::showEvent(event);
+    if (usesWidgets() && !FColumnsFitted)
+        fitDetailColumns();
+}
+
+void TCheckedFileDialog::fitDetailColumns()
+{
+    auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = findChild<QFileSystemModel *>();
+    if (!view || !model)
+        return;
+    FColumnsFitted = true;
+    // The name column keeps its width: it is the one the user widens for long names.
+    const auto fit = [view] {
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->resizeColumnToContents(column);
+    };
+    // The sizes and types of a folder's entries are known once it is loaded.
+    connect(model, &QFileSystemModel::directoryLoaded, view, fit);
+    fit();
 }

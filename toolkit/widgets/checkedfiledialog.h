@@ -27,6 +27,16 @@ public:
     // QDialog API
     void accept() override;
 
+protected:
+    // QWidget API
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Qt's widget dialog sizes the detail view's size, type and date columns for English
+    // texts; a longer language's ("Verzeichnis", "122 Bytes") would be cut. They take the width
+    // of their texts each time a folder is listed.
+    void fitDetailColumns();
+
     TOpenOptions FOptions;
+    bool FColumnsFitted = false;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/fixtures/modalwatch.h"
+#include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
 #include "toolkit/widgets/opendialog.h"
@@ -7,13 +8,19 @@
 
 // Qt
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 // C++
 #include <memory>
 
@@ -110,6 +117,7 @@ private slots:
     void saveRefusesWhatCannotBeWritten();
     void refusesANameThatIsNotKeptExactly_data();
     void refusesANameThatIsNotKeptExactly();
+    void detailColumnsShowTheirTextsWholeInGerman();
 
 private:
     QTemporaryDir FDir;
@@ -442,3 +450,72 @@ void TestFileDialogs::refusesANameThatIsNotKeptExactly()
 
 QTEST_MAIN(TestFileDialogs)
 #include "tst_filedialogs.moc"
+
+// Run under a German locale by the test entry tst_filedialogs_de.
+void TestFileDialogs::detailColumnsShowTheirTextsWholeInGerman()
+{
+    if (QLocale::system().language() != QLocale::German)
+        QSKIP("needs a German locale: the test entry tst_filedialogs_de runs it under de_DE");
+    QTranslator translator;
+    if (!translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's translations are not installed (Debian: qt6-translations-l10n).");
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(wellFormedSavegame().writeTo(folder.filePath(QStringLiteral("Spielstand.ess"))));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Ordner")));
+    // Qt's dialog restores the column widths it was last closed with: start from its own.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+        .remove(QStringLiteral("FileDialog"));
+
+    auto dialog = dialogOf(Kind::Save);
+    dialog->setFileName(folder.path() + u'/');
+    QStringList cut;
+    QStringList shown;
+    whenModal<QFileDialog>([&](QFileDialog *fileDialog) {
+        QCOMPARE(fileDialog->viewMode(), QFileDialog::Detail);
+        auto *view = fileDialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        // As the item delegate and the header lay a text out: inside a margin on either side.
+        const int cellMargin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int headerMargin =
+            view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->header());
+        // Each text of the size, type and date columns and its width against the column's.
+        const auto measure = [&] {
+            cut.clear();
+            shown.clear();
+            const auto check = [&](const QString &text, int needed, int column) {
+                shown << text;
+                if (needed > view->columnWidth(column))
+                    cut << QStringLiteral("%1 (%2 of %3 pixels)")
+                               .arg(text)
+                               .arg(view->columnWidth(column))
+                               .arg(needed);
+            };
+            for (int column = 1; column < view->header()->count(); ++column) {
+                const QString label = view->model()->headerData(column, Qt::Horizontal).toString();
+                check(label,
+                      view->header()->fontMetrics().horizontalAdvance(label) + 2 * headerMargin,
+                      column);
+                for (int row = 0; row < 2; ++row) {
+                    const QString text =
+                        view->model()->index(row, column, view->rootIndex()).data().toString();
+                    check(text, view->fontMetrics().horizontalAdvance(text) + 2 * cellMargin,
+                          column);
+                }
+            }
+            return cut.isEmpty() && shown.contains(QStringLiteral("Verzeichnis"));
+        };
+        // The sizes and types come in after the names.
+        static_cast<void>(QTest::qWaitFor(measure, 2000)); // what is cut is checked below
+        fileDialog->reject();
+    });
+    QVERIFY(!dialog->Execute());
+    QCoreApplication::removeTranslator(&translator);
+
+    QVERIFY2(shown.contains(QStringLiteral("Verzeichnis")), qPrintable(shown.join(u'|')));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+}
