@@ -43,13 +43,14 @@ TFixResult notLocated(TFixResult result, const TSavegameLoad &load)
 // Writes the copy, read again from the file through the source's buffer: a savegame that
 // changed since it was located fails the write.
 TFixResult written(TFixResult result, TCliFrontEnd &frontEnd, TFileSource &source,
-                   const TFixOptions &options)
+                   const TPlannedCopy &copy, const TFixOptions &options)
 {
     frontEnd.setReplaceMode(replaceModeFor(options));
     const TPatchOutcome patched = patchSavegame(frontEnd, source);
-    // Taken while the copy was written: dropped as if it had been taken before.
-    if (frontEnd.outputExisted())
-        return finished(std::move(result), TFixOutcome::OutputExists);
+    if (frontEnd.outputExisted()) {
+        const TFixOutcome outcome = takenOutputOutcome(copy, result.file);
+        return finished(std::move(result), outcome);
+    }
     result.outcome =
         patched == TPatchOutcome::WriteSuccess ? TFixOutcome::Written : TFixOutcome::WriteFailed;
     result.writeError = frontEnd.writeError();
@@ -98,7 +99,7 @@ TFixResult fixSavegame(const QString &file, const TFixOptions &options, TFileSou
     }
     if (options.dryRun)
         return finished(std::move(result), TFixOutcome::Written);
-    return written(std::move(result), frontEnd, source, options);
+    return written(std::move(result), frontEnd, source, copy, options);
 }
 
 // A path for comparing with others: absolute, without "." and "..". Links are not resolved: a

@@ -3,7 +3,10 @@
 
 #include "core/displays.h"
 #include "core/existingcopy.h"
+#include "core/filesource.h"
 #include "core/outputpath.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/linkrule.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/pathstatus.h"
 
@@ -42,6 +45,9 @@ std::optional<TFixOutcome> outputOutcome(const TPlannedCopy &copy, TSavegameSour
 {
     if (options.inPlace || !isOutputTaken(copy.path))
         return std::nullopt;
+    // Neither read nor written through: the save would refuse it, whatever it leads to.
+    if (isDistrustedLink(copy.path))
+        return TFixOutcome::UntrustedLink;
     if (isFolder(copy.path))
         return TFixOutcome::OutputIsFolder;
     if (holdsRepair(copy.path, savegame, copy.address, copy.byte))
@@ -49,6 +55,18 @@ std::optional<TFixOutcome> outputOutcome(const TPlannedCopy &copy, TSavegameSour
     if (options.replaceExisting)
         return std::nullopt;
     return isRegularFile(copy.path) ? TFixOutcome::OutputDiffers : TFixOutcome::OutputExists;
+}
+
+TFixOutcome takenOutputOutcome(const TPlannedCopy &copy, const QString &file)
+{
+    TFileSource savegame;
+    try {
+        savegame.load(file);
+    } catch (const TError &) {
+        return TFixOutcome::OutputExists;
+    }
+    return holdsRepair(copy.path, savegame, copy.address, copy.byte) ? TFixOutcome::AlreadyRepaired
+                                                                     : TFixOutcome::OutputExists;
 }
 
 TReplaceMode replaceModeFor(const TFixOptions &options)

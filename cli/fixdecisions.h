@@ -33,10 +33,16 @@ struct TPlannedCopy
     quint8 byte = 0;
 };
 
-// What stands at the copy's path decides: a folder, the very repair (done), or a file that may
-// not be replaced. In place the savegame itself is replaced, and decides nothing here.
+// What stands at the copy's path decides: another user's link that the save would not follow,
+// a folder, the very repair (done), or a file that may not be replaced. In place the savegame
+// itself is replaced, and decides nothing here.
 std::optional<TFixOutcome> outputOutcome(const TPlannedCopy &copy, TSavegameSource &savegame,
                                          const TFixOptions &options);
+
+// What took the copy's path while the copy was written: the very repair, as when several runs
+// repair the same savegame at once, counts as done; anything else is kept, and the savegame
+// skipped. The savegame at file is read afresh, since the save let go of it.
+TFixOutcome takenOutputOutcome(const TPlannedCopy &copy, const QString &file);
 
 // How the save treats a file at the copy's path: in place only the very file that was loaded
 // is replaced; otherwise an existing file only where the options say so.

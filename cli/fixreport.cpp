@@ -46,6 +46,7 @@ QString statusText(const TFixResult &result)
     case TFixOutcome::OutputIsFolder:
     case TFixOutcome::RepairedCopy:
     case TFixOutcome::SameCopy:
+    case TFixOutcome::UntrustedLink:
         return result.dryRun ? QStringLiteral("Would skip") : QStringLiteral("Skipped");
     case TFixOutcome::Written:
         return result.dryRun ? QStringLiteral("Would write")
@@ -75,6 +76,9 @@ QString reasonText(const TFixResult &result)
             .arg(shownOutput(result));
     case TFixOutcome::OutputIsFolder:
         return QStringLiteral("%1 is a folder").arg(shownOutput(result));
+    case TFixOutcome::UntrustedLink:
+        return QStringLiteral("%1 is a symbolic link owned by another user")
+            .arg(shownOutput(result));
     case TFixOutcome::RepairedCopy:
         return QStringLiteral("a repaired copy of %1").arg(QDir::toNativeSeparators(result.other));
     case TFixOutcome::SameCopy:

@@ -19,6 +19,8 @@ enum class TFixOutcome
     OutputExists,    // something else stands at the output, or came there while the copy was
                      // written, and may not be replaced
     OutputIsFolder,  // the output names a folder
+    UntrustedLink,   // the output is another user's symbolic link in a shared folder, which the
+                     // save does not follow
     RepairedCopy,    // the savegame is the copy of another one (other): no copy of a copy
     SameCopy,        // another savegame (other) would get the same copy: neither is written
     Written,
@@ -54,6 +56,7 @@ struct TFixResult
     {
         return outcome == TFixOutcome::CutShort || outcome == TFixOutcome::UnknownByte ||
                outcome == TFixOutcome::OutputDiffers || outcome == TFixOutcome::OutputExists ||
-               outcome == TFixOutcome::OutputIsFolder || outcome == TFixOutcome::SameCopy;
+               outcome == TFixOutcome::OutputIsFolder || outcome == TFixOutcome::UntrustedLink ||
+               outcome == TFixOutcome::SameCopy;
     }
 };

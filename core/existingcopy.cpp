@@ -4,6 +4,7 @@
 #include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/filereader.h"
+#include "toolkit/core/linkrule.h"
 #include "toolkit/core/memorystream.h"
 
 // Qt
@@ -53,7 +54,9 @@ bool sameAsRepair(const TFileReader &copy, TSavegameSource &savegame, qint64 add
 
 bool holdsRepair(const QString &path, TSavegameSource &savegame, qint64 address, quint8 byte)
 {
-    if (address < 0 || address >= savegame.size())
+    // Links are followed as the save follows them: another user's link in a shared folder
+    // would let him decide, and later change, what counts as the repair.
+    if (address < 0 || address >= savegame.size() || isDistrustedLink(path))
         return false;
     try {
         // Read as a savegame is: only a regular file is opened, since opening a device or a

@@ -9,9 +9,11 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 // POSIX
 #include <sched.h>
 
@@ -37,6 +39,16 @@ bool mayRunOnSeveralProcessors()
         return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
     }();
     return several;
+}
+
+std::function<void()> runOnAThreadOfItsOwn(const std::function<void()> &work)
+{
+    try {
+        auto thread = std::make_shared<std::thread>(work);
+        return [thread] { thread->join(); };
+    } catch (const std::system_error &) {
+        return {};
+    }
 }
 
 struct TMarkerHit
@@ -76,7 +88,9 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
     ::operator delete[](bytes, BufferAlignment);
 }
 
-TFileSource::TFileSource(qint64 pieceSize) : FPieceSize(std::max(pieceSize, MarkerSize))
+TFileSource::TFileSource(qint64 pieceSize, TRunBeside runBeside)
+    : FPieceSize(std::max(pieceSize, MarkerSize)),
+      FRunBeside(runBeside ? std::move(runBeside) : runOnAThreadOfItsOwn)
 {}
 
 void TFileSource::load(const QString &path)
@@ -180,19 +194,15 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
     std::atomic<bool> earlierFound{false};
     TMarkerHit later;
     std::exception_ptr laterError;
-    std::thread laterSearch;
-    try {
-        laterSearch = std::thread([&] {
-            try {
-                later = searchRange(FFile, laterBuffer.get(), FPieceSize, middle, size(),
-                                    &earlierFound);
-            } catch (...) {
-                laterError = std::current_exception();
-            }
-        });
-    } catch (const std::system_error &) {
-        // No thread to be had: this thread searches the later half after the earlier one.
-    }
+    // Without a thread to be had, this thread searches the later half after the earlier one.
+    const std::function<void()> waitForLater = FRunBeside([&] {
+        try {
+            later =
+                searchRange(FFile, laterBuffer.get(), FPieceSize, middle, size(), &earlierFound);
+        } catch (...) {
+            laterError = std::current_exception();
+        }
+    });
 
     FPieceLength = 0; // the buffer holds no piece of the walk's from here on
     TMarkerHit earlier;
@@ -204,8 +214,8 @@ qint64 TFileSource::findMarkerInHalves(qint64 from)
         earlierError = std::current_exception();
     }
     earlierFound = earlier.start >= 0 || earlierError != nullptr;
-    if (laterSearch.joinable())
-        laterSearch.join();
+    if (waitForLater)
+        waitForLater();
     else if (!earlierFound)
         later = searchRange(FFile, bufferFor(FPieceSize), FPieceSize, middle, size(), nullptr);
 
@@ -246,6 +256,7 @@ TSaveReport TFileSource::saveWithByte(const TBytePatch &patch, const QString &pa
     options.mode = mode;
     options.newFileMode = loaded.permissions;
     options.loadedFile = loaded.identity;
+    options.keepHoles = FFile.hasHoles();
     return saveFileAtomically(path, copy, options);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 // C++
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,9 +27,15 @@ public:
     // searched, large enough that the kernel copies them at its full speed.
     static constexpr qint64 PieceSize = qint64(256) << 10;
 
+    // Starts work beside the caller and returns what waits until it has ended; nothing where no
+    // thread can be had, and the caller then does the work itself.
+    using TRunBeside = std::function<std::function<void()>(const std::function<void()> &work)>;
+
     // Another piece size lets the fuzz target put piece boundaries everywhere in small inputs;
-    // a piece holds one marker at least.
-    explicit TFileSource(qint64 pieceSize = PieceSize);
+    // a piece holds one marker at least. runBeside searches the later half of a long search;
+    // by default a thread of its own for each search, while a fuzz target, which splits a
+    // search for many of its inputs, hands it to one thread that lives as long as it does.
+    explicit TFileSource(qint64 pieceSize = PieceSize, TRunBeside runBeside = {});
 
     void load(const QString &path) override;
     qint64 size() const override;
@@ -67,6 +74,7 @@ private:
 
     TFileReader FFile;
     const qint64 FPieceSize;
+    const TRunBeside FRunBeside;
     // Aligned to a page: the kernel copies into a buffer that does not start on a cache line at
     // a quarter of its speed. Grown to the longest piece read, a piece at most, so that a small
     // savegame takes only its own pages and no mapping of a piece's size is made and unmade.

@@ -11,6 +11,7 @@
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzfolder.h"
 #include "fuzz/fuzzfrontend.h"
+#include "fuzz/sidethread.h"
 #include "toolkit/core/errors.h"
 
 // Qt
@@ -102,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // that one input is read in pieces of 12 bytes and a longer one in pieces of 60.
     const QString preset =
         input.isEmpty() ? QStringLiteral("40") : QString::number(quint8(input.back()), 16);
-    static TFileSource smallPieces(12 + qint64(size % 49));
-    TFileSource fileSource(12 + qint64(size % 49));
+    static TFileSource smallPieces(12 + qint64(size % 49), fuzzRunBeside());
+    TFileSource fileSource(12 + qint64(size % 49), fuzzRunBeside());
 
     const TRun image = runThrough(nullptr, savePath, copyPath, preset);
     const TRun reader = runThrough(&fileSource, savePath, copyPath, preset);

@@ -14,8 +14,14 @@
 #include <QProcess>
 #include <QTest>
 // C++
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
 // POSIX
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -63,9 +69,14 @@ private slots:
     void repairsInPlaceThroughTheAtomicSave();
     void keepsTheOriginalWhenTheInPlaceWriteFails();
     void inPlaceReplacesOnlyTheLoadedFile();
+    void inPlaceLosesNoFileToAProgramThatSwapsNames();
     void inPlaceNamesAFolderItCannotWrite();
     void inPlaceSaysWhatItCouldNotKeep();
     void jsonHasOneObjectPerFile();
+    void readsNoLinkTheSaveWouldNotFollow_data();
+    void readsNoLinkTheSaveWouldNotFollow();
+    void concurrentRunsOfOneSavegameAllSucceed();
+    void keepsTheHolesOfASparseSavegame();
 };
 
 void TestFixModes::copiesOnlyStuckSavegamesUnlessAll_data()
@@ -457,6 +468,56 @@ void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
     QCOMPARE(dir.entries(), QStringList{"save.ess"});
 }
 
+// Another program puts a file of its own at the savegame's name for moments, again and again,
+// while tandrel repairs the savegame in place: whatever the moment, no file is lost, and the
+// other program's file is never replaced by the copy.
+void TestFixModes::inPlaceLosesNoFileToAProgramThatSwapsNames()
+{
+    TSavegameFolder dir;
+    const QString path = dir.filePath("save.ess");
+    const QString other = dir.filePath("other.ess");
+    const QByteArray savegame = wellFormedSavegame("\x00\x00\x00\x49").bytes();
+    const QByteArray repaired = patched(wellFormedSavegame(), 0x40);
+    const QByteArray theirs("another program's file");
+    const auto exchange = [&] {
+        return renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                         QFile::encodeName(other).constData(), RENAME_EXCHANGE) == 0;
+    };
+    QVERIFY(writeFile(path, savegame));
+    QVERIFY(writeFile(other, theirs));
+    if (!exchange())
+        QSKIP("the file system of the temporary folder cannot exchange two names");
+
+    for (int run = 0; run < 100; ++run) {
+        for (const QString &name : dir.entries())
+            QVERIFY(QFile::remove(dir.filePath(name)));
+        QVERIFY(writeFile(path, savegame));
+        QVERIFY(writeFile(other, theirs));
+        std::atomic<bool> done{false};
+        // The other file stands at the savegame's name for moments, now and then.
+        std::thread swapper([&] {
+            while (!done) {
+                exchange();
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                exchange();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        const TTandrelRun fix = runTandrel({"fix", "--in-place", "save.ess"}, dir.path());
+        done = true;
+        swapper.join();
+
+        QList<QByteArray> held;
+        for (const QString &name : dir.entries())
+            held << readFile(dir.filePath(name));
+        const QString seen = QString::number(run) + ": " + fix.out + fix.err;
+        QVERIFY2(held.count(theirs) == 1, qPrintable(seen));
+        QVERIFY2(held.contains(savegame) || held.contains(repaired), qPrintable(seen));
+        if (fix.exitCode == 0)
+            QVERIFY2(held.contains(repaired), qPrintable(seen));
+    }
+}
+
 void TestFixModes::inPlaceNamesAFolderItCannotWrite()
 {
     TSavegameFolder dir;
@@ -591,6 +652,133 @@ void TestFixModes::jsonHasOneObjectPerFile()
     QCOMPARE(failed.errLines(), QStringList{"tandrel: stuck.ess: Write failed (the folder missing "
                                             "does not exist)"});
     QCOMPARE(failed.exitCode, 1);
+}
+
+// In a sticky folder that everyone may write, as /tmp, another user's link at the output is
+// neither read through nor written through: what it leads to is his to choose and to change.
+void TestFixModes::readsNoLinkTheSaveWouldNotFollow_data()
+{
+    QTest::addColumn<bool>("linkOfOther");
+    QTest::addColumn<bool>("folderOfOther");
+    QTest::addColumn<bool>("leadsToRepair"); // or to a file with other bytes
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("report");
+
+    const QString skipped =
+        "shared/save.ess: Skipped (shared/TNR_save.ess is a symbolic link owned by another user)";
+    const QString repaired = "shared/save.ess: Already repaired (shared/TNR_save.ess)";
+    QTest::newRow("another user's link to the repair")
+        << true << false << true << QStringList() << skipped;
+    QTest::newRow("another user's link to other bytes")
+        << true << false << false << QStringList() << skipped;
+    QTest::newRow("another user's link, forced")
+        << true << false << false << QStringList{"--force"} << skipped;
+    QTest::newRow("another user's link, dry run")
+        << true << false << true << QStringList{"--dry-run"}
+        << "shared/save.ess: Would skip (shared/TNR_save.ess is a symbolic link owned by another "
+           "user)";
+    QTest::newRow("the link of the folder's owner")
+        << true << true << true << QStringList() << repaired;
+    QTest::newRow("own link") << false << false << true << QStringList() << repaired;
+}
+
+void TestFixModes::readsNoLinkTheSaveWouldNotFollow()
+{
+    QFETCH(bool, linkOfOther);
+    QFETCH(bool, folderOfOther);
+    QFETCH(bool, leadsToRepair);
+    QFETCH(QStringList, options);
+    QFETCH(QString, report);
+
+    const std::optional<TOtherUser> other = otherUser();
+    if (!other)
+        QSKIP("another user's link needs a test that runs as root");
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("shared/save.ess"));
+    const QByteArray shared = QFile::encodeName(dir.filePath("shared"));
+    const QByteArray link = QFile::encodeName(dir.filePath("shared/TNR_save.ess"));
+    const QString his = dir.filePath("his.ess");
+    const QByteArray held = leadsToRepair ? patched(wellFormedSavegame(), 0x40) : "his own bytes";
+    QVERIFY(writeFile(his, held));
+    QCOMPARE(chmod(shared.constData(), 01777), 0);
+    QCOMPARE(symlink("../his.ess", link.constData()), 0);
+    if (linkOfOther)
+        QCOMPARE(lchown(link.constData(), other->uid, other->gid), 0);
+    if (folderOfOther)
+        QCOMPARE(chown(shared.constData(), other->uid, other->gid), 0);
+
+    const TTandrelRun run =
+        runTandrel(QStringList{"fix"} + options + QStringList{"shared/save.ess"}, dir.path());
+    QCOMPARE(run.outLines(), QStringList{report});
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.exitCode, report.contains("Already repaired") ? 0 : 1);
+    QCOMPARE(readFile(his), held);
+    QCOMPARE(QFileInfo(dir.filePath("shared/TNR_save.ess")).isSymLink(), true);
+}
+
+// Many runs repair the same savegame at once: one writes the copy, and every other one finds
+// the copy that took the name while its own was written to hold its very repair.
+void TestFixModes::concurrentRunsOfOneSavegameAllSucceed()
+{
+    TSavegameFolder dir;
+    // Large enough that the runs write their copies at the same time.
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49").filler(4 << 20);
+    QVERIFY(dir.write("save.ess", save));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 16; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setWorkingDirectory(dir.path());
+        runs.back()->start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "save.ess"});
+    }
+    int written = 0;
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(60000));
+        const QString out = QString::fromUtf8(run->readAllStandardOutput());
+        const QString err = QString::fromUtf8(run->readAllStandardError());
+        QVERIFY2(run->exitCode() == 0, qPrintable(out + err));
+        written += out.startsWith("save.ess: Write success; saved as TNR_save.ess;") ? 1 : 0;
+        QVERIFY2(out.startsWith("save.ess: Write success;") ||
+                     out == "save.ess: Already repaired (TNR_save.ess)\n",
+                 qPrintable(out));
+    }
+    QCOMPARE(written, 1);
+    QCOMPARE(readFile(dir.filePath("TNR_save.ess")), patched(save, 0x40));
+    QCOMPARE(dir.entries(), QStringList({"TNR_save.ess", "save.ess"}));
+}
+
+void TestFixModes::keepsTheHolesOfASparseSavegame()
+{
+    // The savegame's bytes, a hole, a piece of data at 32 MiB and a hole to its end at 64 MiB.
+    TSavegameFolder dir;
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
+    const QString path = dir.filePath("sparse.ess");
+    QVERIFY(save.writeTo(path));
+    const QByteArray tail("the data behind the first hole");
+    QByteArray expected = patched(save, 0x40);
+    expected.append(QByteArray((32 << 20) - expected.size(), '\0')).append(tail);
+    expected.append(QByteArray((64 << 20) - expected.size(), '\0'));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(32 << 20));
+        QCOMPARE(file.write(tail), tail.size());
+        QVERIFY(file.resize(64 << 20));
+    }
+    const auto onDisk = [](const QString &name) {
+        struct stat status = {};
+        stat(QFile::encodeName(name).constData(), &status);
+        return qint64(status.st_blocks) * 512;
+    };
+    if (onDisk(path) >= (1 << 20))
+        QSKIP("the file system of the temporary folder has no holes");
+
+    const TTandrelRun run = runTandrel({"fix", "sparse.ess"}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    const QString copy = dir.filePath("TNR_sparse.ess");
+    QCOMPARE(readFile(copy), expected);
+    // The copy's blocks are the savegame's data, not its 64 MiB.
+    QVERIFY2(onDisk(copy) <= onDisk(path) + (64 << 10),
+             qPrintable(QStringLiteral("%1 bytes on disk").arg(onDisk(copy))));
 }
 
 QTEST_GUILESS_MAIN(TestFixModes)

@@ -5,6 +5,7 @@
 #include "toolkit/core/filedescriptor.h"
 #include "toolkit/core/filekind.h"
 #include "toolkit/core/filestatus_posix.h"
+#include "toolkit/core/linkrule_posix.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/removeonsignal.h"
 #include "toolkit/core/savedattributes.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 // POSIX
 #include <fcntl.h>
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr qint64 WritePiece = qint64(8) << 20;
+// The blocks of zeros that a copy with holes leaves unwritten: the pages of the file system.
+constexpr qint64 HoleBlock = 4096;
 constexpr int TemporaryNameTries = 100;
 // As many links as the system follows in one path.
 constexpr int MaxLinkDepth = 40;
@@ -49,11 +53,17 @@ int injected(TSaveCall call)
 // Makes the call unless the test fails it; -1 with errno set on failure, as the call does.
 template <typename Call> int made(TSaveCall call, Call &&makeIt)
 {
-    if (const int error = injected(call)) {
+    int result = -1;
+    if (const int error = injected(call))
         errno = error;
-        return -1;
+    else
+        result = int(makeIt());
+    if (const auto &told = saveTestHooks().made) {
+        const int error = errno;
+        told(call);
+        errno = error;
     }
-    return int(makeIt());
+    return result;
 }
 
 // The folder that the copy is written in and the name it takes there.
@@ -101,17 +111,12 @@ std::optional<struct stat> entryAt(const TTarget &target, const QString &path)
     return std::nullopt;
 }
 
-// The system's own rule for links in shared folders such as /tmp: in a sticky folder that
-// everyone may write, a link is followed only when it is the caller's or the folder owner's.
-// Another user's link there may lead anywhere the caller may write.
+// The system's own rule for links in shared folders, on the folder the link stands in.
 bool mayFollow(const TTarget &target, const struct stat &link)
 {
     struct stat folder
     {};
-    if (fstat(target.folderFd.fd(), &folder) != 0)
-        return false;
-    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+    return fstat(target.folderFd.fd(), &folder) == 0 && mayFollowLink(folder, link);
 }
 
 // Moves the target along the symbolic links at its name to the entry they lead to, so that the
@@ -152,6 +157,11 @@ bool isLoadedFile(const struct stat &entry, const TSaveOptions &options)
            TFileIdentity{entry.st_dev, entry.st_ino} == *options.loadedFile;
 }
 
+[[noreturn]] void refuseChanged(const QString &path)
+{
+    throw TFileChangedError(TFileFault{TKind::ChangedWhileRepaired, path});
+}
+
 // Refuses what the mode does not let the copy replace.
 void checkReplaceable(const TTarget &target, const std::optional<struct stat> &existing,
                       const TSaveOptions &options, const QString &path)
@@ -163,7 +173,7 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
         {};
         if (!existing || !isLoadedFile(*existing, options) ||
             stat(encodeNativeName(path).constData(), &now) != 0 || !isLoadedFile(now, options))
-            throw TFileChangedError(TFileFault{TKind::ChangedWhileRepaired, path});
+            refuseChanged(path);
     }
     if (!existing)
         return;
@@ -250,6 +260,8 @@ void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mo
 {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray name = temporaryName(target);
+        // A signal between the name's creation and its registration would leave it behind.
+        const TSignalsHeld held;
         const int fd = made(TSaveCall::OpenNamed, [&] {
             return openat(FFolderFd, name.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -267,7 +279,7 @@ void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mo
 
 void TTemporary::setName(const QByteArray &name)
 {
-    // Armed before the name is known to anyone else but the file system.
+    // Armed while the signals are held, so before any signal can see the name.
     FName = name;
     FRemoveOnSignal = std::make_unique<TRemoveOnSignal>(FFolderFd, name);
 }
@@ -319,6 +331,7 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
 {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray name = temporaryName(target);
+        const TSignalsHeld held;
         const int error = linkUnnamed(fd(), FFolderFd, name);
         if (error == 0) {
             setName(name);
@@ -330,26 +343,73 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
     fail(TKind::CannotWrite, path, EEXIST);
 }
 
-// Appends the pieces of the copy in turn.
+// Appends the pieces of the copy in turn. With holes kept, a block of zeros that lies whole on
+// a block of the file is skipped rather than written, and so stays a hole.
 class TCopyWriter
 {
 public:
-    TCopyWriter(int fd, const QString &path) : FFd(fd), FPath(path) {}
+    TCopyWriter(int fd, const QString &path, bool keepHoles)
+        : FFd(fd), FPath(path), FKeepHoles(keepHoles)
+    {}
 
     void write(const char *data, qint64 size);
+    // Gives the file its whole size where it ends in a hole.
+    void finish();
 
 private:
+    void writeData(const char *data, qint64 size);
+
     int FFd;
     const QString &FPath;
+    bool FKeepHoles;
     qint64 FOffset = 0;
     qint64 FStarted = 0; // where the disk has not been told to start yet
 };
 
+bool isZeros(const char *data, qint64 size)
+{
+    return size > 0 && data[0] == 0 && std::memcmp(data, data + 1, std::size_t(size - 1)) == 0;
+}
+
 void TCopyWriter::write(const char *data, qint64 size)
+{
+    if (!FKeepHoles)
+        return writeData(data, size);
+    // The bytes between two holes go out in one write.
+    const char *stretch = data;
+    qint64 stretchSize = 0;
+    while (size > 0) {
+        // Up to the end of the file's block, so that a hole covers whole blocks.
+        const qint64 length = std::min(size, HoleBlock - (FOffset + stretchSize) % HoleBlock);
+        if (length == HoleBlock && isZeros(data, length)) {
+            writeData(stretch, stretchSize);
+            FOffset += length;
+            stretch = data + length;
+            stretchSize = 0;
+        } else {
+            stretchSize += length;
+        }
+        data += length;
+        size -= length;
+    }
+    writeData(stretch, stretchSize);
+}
+
+void TCopyWriter::finish()
+{
+    struct stat status
+    {};
+    if (fstat(FFd, &status) != 0)
+        fail(TKind::CannotWrite, FPath, errno);
+    if (status.st_size < FOffset && ftruncate(FFd, FOffset) != 0)
+        fail(TKind::CannotWrite, FPath, errno);
+}
+
+void TCopyWriter::writeData(const char *data, qint64 size)
 {
     while (size > 0) {
         const ssize_t written = made(TSaveCall::Write, [&] {
-            return ::write(FFd, data, std::size_t(std::min(size, WritePiece)));
+            return pwrite(FFd, data, std::size_t(std::min(size, WritePiece)), FOffset);
         });
         if (written < 0) {
             if (errno == EINTR)
@@ -400,7 +460,9 @@ int renameWithoutReplacing(const TTarget &target, TTemporary &temporary)
         return errno;
     // Nor hard links (FAT, some FUSE file systems): the free name is taken with an empty file
     // of our own, which the copy then replaces. Another program that replaced that file in
-    // between would lose it, but its name was free when the save began.
+    // between would lose it, but its name was free when the save began. No signal may leave
+    // the empty file behind: it comes once the copy has replaced it, or it is gone.
+    const TSignalsHeld held;
     const int reservation = made(TSaveCall::Reserve, [&] {
         return openat(folder, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     });
@@ -427,6 +489,55 @@ void nameKeepingExisting(const TTarget &target, TTemporary &temporary, const QSt
         fail(TKind::CannotWrite, path, error);
 }
 
+// In place, the copy and what stands at the name exchange names in one step, so that what is
+// replaced is checked after the fact: when it is not the loaded file (another program put a
+// file there since the last look), the two are exchanged back. Returns false where the file
+// system cannot exchange two names.
+bool exchangeWithLoadedFile(const TTarget &target, TTemporary &temporary,
+                            const TSaveOptions &options, const QString &path)
+{
+    const int folder = target.folderFd.fd();
+    const char *copy = temporary.name().constData();
+    const char *name = target.name.constData();
+    const auto exchange = [&] {
+        return made(TSaveCall::Exchange,
+                    [&] { return renameat2(folder, copy, folder, name, RENAME_EXCHANGE); });
+    };
+    const auto entry = [&] {
+        struct stat status
+        {};
+        return fstatat(folder, copy, &status, AT_SYMLINK_NOFOLLOW) == 0
+                   ? TFileIdentity{status.st_dev, status.st_ino}
+                   : TFileIdentity{};
+    };
+    const TFileIdentity ours = entry();
+    if (exchange() != 0) {
+        if (errno == EINVAL || errno == ENOSYS)
+            return false;
+        // Nothing to exchange with: the savegame's name went since the last look.
+        if (errno == ENOENT)
+            refuseChanged(path);
+        fail(TKind::CannotWrite, path, errno);
+    }
+    // The temporary name holds what stood at the name; the copy's removal on a signal or at the
+    // end now removes that.
+    if (options.loadedFile && entry() == *options.loadedFile)
+        return true;
+    const bool putBack = exchange() == 0;
+    const int error = errno;
+    // Whatever is not the copy must not go with the temporary name, also where another program
+    // moved files around the name meanwhile: it stays there.
+    if (!putBack || entry() != ours) {
+        const QByteArray kept = target.folder + '/' + temporary.name();
+        temporary.release();
+        TFileFault fault(TKind::ChangedNotPutBack, path,
+                         putBack ? QString() : systemMessage(error));
+        fault.other = decodeNativeName(kept);
+        throw TFileChangedError(fault);
+    }
+    refuseChanged(path);
+}
+
 void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
                            const TSaveOptions &options, const QString &path)
 {
@@ -446,6 +557,9 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
     // Looked at again right before the rename, since another program may have put something
     // else there while the copy was written.
     checkReplaceable(target, entryAt(target, path), options, path);
+    if (options.mode == TReplaceMode::ReplaceLoadedFile &&
+        exchangeWithLoadedFile(target, temporary, options, path))
+        return;
     if (made(TSaveCall::Rename, [&] {
             return renameat(folder, temporary.name().constData(), folder, target.name.constData());
         }) != 0)
@@ -459,6 +573,11 @@ TSaveTestHooks &saveTestHooks()
 {
     static TSaveTestHooks hooks;
     return hooks;
+}
+
+int madeSaveCall(TSaveCall call, const std::function<int()> &makeIt)
+{
+    return made(call, makeIt);
 }
 
 TSaveReport saveFileAtomically(const QString &path, const char *data, qint64 size,
@@ -484,18 +603,24 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
     if (existing)
         report.notKept = takeOverAttributes(temporary.fd(), target.folderFd.fd(), target.folder,
                                             target.name, *existing, path);
-    TCopyWriter writer(temporary.fd(), path);
+    TCopyWriter writer(temporary.fd(), path, options.keepHoles);
     produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
+    writer.finish();
     if (made(TSaveCall::Flush, [&] { return fdatasync(temporary.fd()); }) != 0)
         fail(TKind::CannotWrite, path, errno);
     temporary.closeChecked(path);
 
     if (saveTestHooks().beforeNaming)
         saveTestHooks().beforeNaming();
-    if (options.mode == TReplaceMode::KeepExisting)
-        nameKeepingExisting(target, temporary, path);
-    else
-        nameReplacingExisting(target, temporary, options, path);
+    {
+        // The naming is finished or undone before a signal ends the program: a name reserved
+        // and renamed over, two names exchanged and checked, a name taken and released.
+        const TSignalsHeld held;
+        if (options.mode == TReplaceMode::KeepExisting)
+            nameKeepingExisting(target, temporary, path);
+        else
+            nameReplacingExisting(target, temporary, options, path);
+    }
 
     // So that the new name survives a power cut too. The copy is in place by now, so a folder
     // that cannot be flushed does not turn the save into a failure.

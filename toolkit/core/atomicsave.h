@@ -20,11 +20,15 @@ struct TSaveOptions
     quint32 newFileMode = 0666;
     // With ReplaceLoadedFile, the one file that may be replaced.
     std::optional<TFileIdentity> loadedFile;
+    // The savegame has holes: the copy's blocks of zeros are left as holes too, where the file
+    // system has them (elsewhere the file system writes the zeros itself).
+    bool keepHoles = false;
 };
 
-// What a save could not carry over from the file it replaced: "owner", "group" or the name of
-// an extended attribute ("system.posix_acl_access" is the access ACL). Empty when everything
-// was kept, and for a new file.
+// What a save could not carry over from the file it replaced: "owner", "group", "mode" (on a
+// file system without permission bits of its own, such as FAT) or the name of an extended
+// attribute ("system.posix_acl_access" is the access ACL). Empty when everything was kept, and
+// for a new file.
 struct TSaveReport
 {
     QStringList notKept;
@@ -69,6 +73,7 @@ enum class TSaveCall
 {
     OpenUnnamed,     // the unnamed temporary file
     OpenNamed,       // the hidden named temporary file, where there are no unnamed ones
+    ChangeMode,      // the copy takes the permission bits of the file it replaces
     Write,           // once for each piece
     Flush,           // fdatasync of the copy
     Close,           // the checked close, before the copy takes a name
@@ -77,6 +82,8 @@ enum class TSaveCall
     HardLink,        // the same where the rename has no such flag
     Reserve,         // the same where neither works: the free name is reserved, then renamed over
     Rename,          // a named copy replaces the file at its final name
+    Exchange,        // in place: the copy and the loaded file exchange names, and back if the
+                     // file that came out is not the loaded one
     FlushFolder,     // fsync of the folder once the copy has its name
 };
 
@@ -92,5 +99,11 @@ struct TSaveTestHooks
     // Told of each call right before it is made. A result other than 0 is taken as that call's
     // errno, and the call is not made.
     std::function<int(TSaveCall)> call;
+    // Told of each call right after it was made or failed: a test can deliver a signal there.
+    std::function<void(TSaveCall)> made;
 };
 TSaveTestHooks &saveTestHooks();
+
+// For the parts of the save: makes the call unless the test hook fails it, and tells the hook;
+// -1 with errno set on failure, as the call itself does.
+int madeSaveCall(TSaveCall call, const std::function<int()> &makeIt);

@@ -37,6 +37,12 @@ QString faultMessage(const TFileFault &fault)
         return QStringLiteral("%1 is a symbolic link owned by another user").arg(path);
     case TKind::ChangedWhileRepaired:
         return QStringLiteral("%1 changed while it was repaired; nothing written").arg(path);
+    case TKind::ChangedNotPutBack: {
+        const QString text = QStringLiteral("%1 changed while it was repaired, and the file found "
+                                            "there could not be put back: it is now %2")
+                                 .arg(path, displayNativeName(fault.other));
+        return fault.reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(fault.reason);
+    }
     case TKind::AlreadyExists:
         return QStringLiteral("%1 already exists").arg(path);
     case TKind::ReplaceNotRegular:

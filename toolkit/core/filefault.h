@@ -29,6 +29,8 @@ struct TFileFault
         ReplaceDanglingLink,  // the path is a symbolic link to nothing
         OthersLink,           // the path is another user's symbolic link
         ChangedWhileRepaired, // in place, the path leads to another file by now
+        ChangedNotPutBack,    // the same, and the file found there is left at other; reason:
+                              // the system's, where putting it back failed
         AlreadyExists,
         ReplaceNotRegular, // reason: what the path is ("a folder")
     };
@@ -42,6 +44,7 @@ struct TFileFault
     QString path;
     QString reason;
     qint64 size = 0;
+    QString other; // ChangedNotPutBack: where the file found at path is now
 };
 
 // The window's text for a fault: "Cannot open file X", "X is a folder, not a savegame file",

@@ -38,6 +38,8 @@ public:
     // False for the system's own files (/proc, /sys), which make their contents as they are
     // read: their size says nothing about it, and they are read to their end.
     bool reportsTrueSize() const { return FTrueSize; }
+    // Whether the file has holes, which its copy may keep.
+    bool hasHoles() const { return isOpen() && FOpened.hasHoles; }
     // Which file was opened, for a save in place and the permission bits of a copy.
     TLoadedFile loadedFile() const { return {FOpened.identity, FOpened.permissions}; }
     // Tells the system the file is read from its start to its end.

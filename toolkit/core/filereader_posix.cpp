@@ -38,6 +38,7 @@ TFileStatus fileStatusOf(const struct stat &status)
     taken.size = qint64(status.st_size);
     taken.modified = {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
     taken.permissions = quint32(status.st_mode & 0777);
+    taken.hasHoles = qint64(status.st_blocks) * 512 < qint64(status.st_size);
     return taken;
 }
 

@@ -24,6 +24,7 @@ struct TFileStatus
     qint64 size = 0;
     TFileTime modified;
     quint32 permissions = 0; // read, write and execute for owner, group and others (0777)
+    bool hasHoles = false;   // it takes less room on disk than its size: a sparse file
 };
 
 // Two looks at a file that see the same contents, as far as the system tells: the same file,

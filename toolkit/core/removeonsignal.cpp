@@ -9,6 +9,7 @@
 // POSIX
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -70,4 +71,18 @@ TRemoveOnSignal::~TRemoveOnSignal()
             sigaction(Signals[i], &gPrevious[i], nullptr);
         gInstalled[i] = false;
     }
+}
+
+TSignalsHeld::TSignalsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : Signals)
+        sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &FPrevious);
+}
+
+TSignalsHeld::~TSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &FPrevious, nullptr);
 }

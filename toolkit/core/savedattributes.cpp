@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/core/savedattributes.h"
 
+#include "toolkit/core/atomicsave.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/systemmessage.h"
@@ -59,6 +60,39 @@ void takeOverOwner(int fd, const struct stat &existing, QStringList &notKept)
         notKept << QStringLiteral("owner");
 }
 
+// Errors of a file system that has no permission bits to set, or keeps them for the whole mount
+// (FAT, and FUSE file systems without chmod).
+bool isModeUntakeable(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
+void takeOverMode(int fd, const struct stat &existing, const QString &path, QStringList &notKept)
+{
+    const mode_t wanted = existing.st_mode & 0777;
+    struct stat own
+    {};
+    if (fstat(fd, &own) == 0 && (own.st_mode & 07777) == wanted)
+        return;
+    if (madeSaveCall(TSaveCall::ChangeMode, [&] { return fchmod(fd, wanted); }) == 0)
+        return;
+    if (!isModeUntakeable(errno))
+        throw TFileWriteError(
+            TFileFault(TFileFault::TKind::CannotCreate, path, systemMessage(errno)));
+    notKept << QStringLiteral("mode");
+}
+
+// Whether the file fd already holds the attribute name with value, as one inherited from the
+// folder's default ACL may.
+bool holdsAttribute(int fd, const QByteArray &name, const QByteArray &value)
+{
+    bool ok = false;
+    const QByteArray own = readSized(
+        [&](char *into, std::size_t size) { return fgetxattr(fd, name.constData(), into, size); },
+        ok);
+    return ok && own == value;
+}
+
 void takeOverExtendedAttributes(int fd, const QByteArray &from, QStringList &notKept)
 {
     bool ok = false;
@@ -76,7 +110,8 @@ void takeOverExtendedAttributes(int fd, const QByteArray &from, QStringList &not
             },
             ok);
         if (!ok ||
-            fsetxattr(fd, name.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
+            (!holdsAttribute(fd, name, value) &&
+             fsetxattr(fd, name.constData(), value.constData(), std::size_t(value.size()), 0) != 0))
             notKept << decodeNativeName(name);
     }
 }
@@ -90,9 +125,7 @@ QStringList takeOverAttributes(int fd, int folderFd, const QByteArray &folder,
     QStringList notKept;
     // The owner first: changing it clears bits that the mode then sets.
     takeOverOwner(fd, existing, notKept);
-    if (fchmod(fd, existing.st_mode & 0777) != 0)
-        throw TFileWriteError(
-            TFileFault(TFileFault::TKind::CannotCreate, path, systemMessage(errno)));
+    takeOverMode(fd, existing, path, notKept);
     takeOverExtendedAttributes(fd, entryPath(folderFd, folder, name), notKept);
     return notKept;
 }

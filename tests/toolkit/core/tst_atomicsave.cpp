@@ -14,9 +14,12 @@
 // C++
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 // POSIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -121,9 +124,18 @@ enum class TMeanwhile
     FileRemoved,
 };
 
+// When it does it.
+enum class TWhen
+{
+    BeforeTheSave,
+    WhileWriting,
+    AsTheCopyTakesTheName, // right before the call that puts the copy in the savegame's place
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TMeanwhile)
+Q_DECLARE_METATYPE(TWhen)
 Q_DECLARE_METATYPE(TReplaceMode)
 Q_DECLARE_METATYPE(TSaveCall)
 Q_DECLARE_METATYPE(std::vector<TSaveCall>)
@@ -141,22 +153,30 @@ private slots:
     void danglingLinkIsNeverFollowed();
     void inPlaceReplacesOnlyTheLoadedFile_data();
     void inPlaceReplacesOnlyTheLoadedFile();
+    void fileThatCannotBePutBackIsKept_data();
+    void fileThatCannotBePutBackIsKept();
     void newCopyTakesTheSavegamesBitsLessTheUmask_data();
     void newCopyTakesTheSavegamesBitsLessTheUmask();
     void replacedFileKeepsItsBitsWhole_data();
     void replacedFileKeepsItsBitsWhole();
     void replacedFileKeepsOwnerAclAndAttributes();
     void otherUserCannotKeepTheOwner();
+    void modeTheFileSystemCannotTakeIsNamed_data();
+    void modeTheFileSystemCannotTakeIsNamed();
     void readOnlyFileIsRefused_data();
     void readOnlyFileIsRefused();
     void failedCallLeavesThePathAsItWas_data();
     void failedCallLeavesThePathAsItWas();
     void callsComeInTheDurableOrder_data();
     void callsComeInTheDurableOrder();
+    void copyWithHolesKeepsItsBytes_data();
+    void copyWithHolesKeepsItsBytes();
     void freeNameIsReservedWhereNoLinkWorks_data();
     void freeNameIsReservedWhereNoLinkWorks();
     void signalRemovesTheNamedTemporary_data();
     void signalRemovesTheNamedTemporary();
+    void signalAtAnyStepLeavesNoNameBehind_data();
+    void signalAtAnyStepLeavesNoNameBehind();
 };
 
 void TestAtomicSave::cleanup()
@@ -255,26 +275,41 @@ void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile_data()
 {
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<TMeanwhile>("meanwhile");
-    QTest::addColumn<bool>("whileWriting"); // or before the save begins
+    QTest::addColumn<TWhen>("when");
 
-    QTest::newRow("unchanged") << false << TMeanwhile::Nothing << false;
-    QTest::newRow("unchanged, through a link") << true << TMeanwhile::Nothing << false;
-    QTest::newRow("link pointed elsewhere") << true << TMeanwhile::LinkPointedElsewhere << false;
+    QTest::newRow("unchanged") << false << TMeanwhile::Nothing << TWhen::BeforeTheSave;
+    QTest::newRow("unchanged, through a link")
+        << true << TMeanwhile::Nothing << TWhen::BeforeTheSave;
+    QTest::newRow("link pointed elsewhere")
+        << true << TMeanwhile::LinkPointedElsewhere << TWhen::BeforeTheSave;
     QTest::newRow("link pointed elsewhere while the copy was written")
-        << true << TMeanwhile::LinkPointedElsewhere << true;
-    QTest::newRow("file replaced by another") << false << TMeanwhile::FileReplaced << false;
+        << true << TMeanwhile::LinkPointedElsewhere << TWhen::WhileWriting;
+    QTest::newRow("file replaced by another")
+        << false << TMeanwhile::FileReplaced << TWhen::BeforeTheSave;
     QTest::newRow("file replaced while the copy was written")
-        << false << TMeanwhile::FileReplaced << true;
-    QTest::newRow("file removed") << false << TMeanwhile::FileRemoved << false;
+        << false << TMeanwhile::FileReplaced << TWhen::WhileWriting;
+    QTest::newRow("file replaced as the copy takes its name")
+        << false << TMeanwhile::FileReplaced << TWhen::AsTheCopyTakesTheName;
+    QTest::newRow("file replaced through a link as the copy takes its name")
+        << true << TMeanwhile::FileReplaced << TWhen::AsTheCopyTakesTheName;
+    QTest::newRow("file removed") << false << TMeanwhile::FileRemoved << TWhen::BeforeTheSave;
+    QTest::newRow("file removed as the copy takes its name")
+        << false << TMeanwhile::FileRemoved << TWhen::AsTheCopyTakesTheName;
 }
 
 void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile()
 {
     QFETCH(bool, throughLink);
     QFETCH(TMeanwhile, meanwhile);
-    QFETCH(bool, whileWriting);
+    QFETCH(TWhen, when);
 
-    for (const bool named : Named) {
+    // Where the file system cannot exchange two names, the copy is renamed over the savegame
+    // right after the last look, and a file put there in that moment is not seen.
+    const bool withoutExchangeToo = when != TWhen::AsTheCopyTakesTheName;
+    for (const auto &[named, withoutExchange] :
+         {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        if (withoutExchange && !withoutExchangeToo)
+            continue;
         saveTestHooks().withoutUnnamedTemporary = named;
         QTemporaryDir dir;
         const QString savegame = dir.filePath("save.ess");
@@ -304,10 +339,19 @@ void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile()
             return false;
         };
         bool changed = false;
-        if (whileWriting)
+        bool done = false;
+        if (when == TWhen::WhileWriting)
             saveTestHooks().beforeNaming = [&] { changed = change(); };
-        else
+        else if (when == TWhen::BeforeTheSave)
             changed = change();
+        saveTestHooks().call = [&](TSaveCall call) {
+            const bool replacing = call == TSaveCall::Exchange || call == TSaveCall::Rename;
+            if (replacing && when == TWhen::AsTheCopyTakesTheName && !done) {
+                done = true;
+                changed = change();
+            }
+            return withoutExchange && call == TSaveCall::Exchange ? EINVAL : 0;
+        };
 
         const QString error = saveAs(stream, path, TReplaceMode::ReplaceLoadedFile);
         QVERIFY(changed);
@@ -326,6 +370,61 @@ void TestAtomicSave::inPlaceReplacesOnlyTheLoadedFile()
         if (throughLink)
             expected.prepend("link.ess");
         QCOMPARE(entriesIn(dir.path()), expected);
+    }
+}
+
+// The file found at the savegame's name as the copy took it cannot be put back, or what comes
+// back is not the copy, as where another program keeps exchanging the savegame with a file of
+// its own: whatever the temporary name holds then stays there, and the error names it.
+void TestAtomicSave::fileThatCannotBePutBackIsKept_data()
+{
+    QTest::addColumn<bool>("exchangedAgain"); // or the exchange back fails
+    QTest::newRow("the exchange back fails") << false;
+    QTest::newRow("another program exchanges the names again") << true;
+}
+
+void TestAtomicSave::fileThatCannotBePutBackIsKept()
+{
+    QFETCH(bool, exchangedAgain);
+
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString savegame = dir.filePath("save.ess");
+        const QString other = dir.filePath("other.ess");
+        QVERIFY(writeFile(savegame, Earlier));
+        QVERIFY(writeFile(other, "another file"));
+        TMemoryStream stream;
+        stream.LoadFromFile(savegame);
+        stream.Write("X", 1);
+        const QByteArray copy = "X" + Earlier.mid(1);
+        // Another program's exchange of the savegame with its file, right before each of ours.
+        int exchanges = 0;
+        saveTestHooks().call = [&](TSaveCall call) {
+            if (call != TSaveCall::Exchange)
+                return 0;
+            if (++exchanges == 2 && !exchangedAgain)
+                return EIO;
+            return renameat2(AT_FDCWD, native(savegame).constData(), AT_FDCWD,
+                             native(other).constData(), RENAME_EXCHANGE) == 0
+                       ? 0
+                       : ENOENT;
+        };
+
+        const QString error = saveAs(stream, savegame, TReplaceMode::ReplaceLoadedFile);
+        const QStringList entries = entriesIn(dir.path());
+        QCOMPARE(entries.size(), 3);
+        QVERIFY2(entries.first().startsWith(".save.ess."), qPrintable(entries.first()));
+        const QString kept = dir.filePath(entries.first());
+        QCOMPARE(error, savegame +
+                            " changed while it was repaired, and the file found there could not "
+                            "be put back: it is now " +
+                            kept + (exchangedAgain ? "" : " (Input/output error)"));
+        // Every file is still there: the savegame as it was, the other program's file and the
+        // copy, under one name or another.
+        QCOMPARE(readFile(kept), exchangedAgain ? Earlier : QByteArray("another file"));
+        QCOMPARE(readFile(savegame), exchangedAgain ? QByteArray("another file") : copy);
+        QCOMPARE(readFile(other), exchangedAgain ? copy : Earlier);
     }
 }
 
@@ -460,6 +559,50 @@ void TestAtomicSave::otherUserCannotKeepTheOwner()
     QCOMPARE(readFile(path), Savegame);
     QCOMPARE(statusOf(path).st_uid, other->uid);
     QCOMPARE(statusOf(path).st_mode & 0777, mode_t(0666));
+}
+
+// FAT, and FUSE file systems without chmod, refuse permission bits: the copy is saved all the
+// same, and the report names what it could not keep.
+void TestAtomicSave::modeTheFileSystemCannotTakeIsNamed_data()
+{
+    QTest::addColumn<mode_t>("existing");
+    QTest::addColumn<int>("error"); // of the call that sets the bits
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("notKept");
+
+    const QStringList mode{"mode"};
+    QTest::newRow("not implemented") << mode_t(0600) << ENOSYS << QString() << mode;
+    QTest::newRow("not permitted") << mode_t(0600) << EPERM << QString() << mode;
+    QTest::newRow("not supported") << mode_t(0600) << EOPNOTSUPP << QString() << mode;
+    QTest::newRow("the bits the copy has already: not set again")
+        << mode_t(0644) << ENOSYS << QString() << QStringList();
+    QTest::newRow("an input/output error fails the save")
+        << mode_t(0600) << EIO << "Cannot create file %1: Input/output error" << QStringList();
+}
+
+void TestAtomicSave::modeTheFileSystemCannotTakeIsNamed()
+{
+    QFETCH(mode_t, existing);
+    QFETCH(int, error);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, notKept);
+
+    // A copy of no loaded file is made with 0666 less the umask, 0644.
+    const TUmask umaskForTheTest(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("save.ess");
+    QVERIFY(writeFile(path, Earlier));
+    QCOMPARE(chmod(native(path).constData(), existing), 0);
+    saveTestHooks().call = [&](TSaveCall call) {
+        return call == TSaveCall::ChangeMode ? error : 0;
+    };
+
+    TSaveReport report;
+    QCOMPARE(saveAs(imageOf(Savegame), path, TReplaceMode::ReplaceExisting, &report),
+             failure.isEmpty() ? QString() : failure.arg(path));
+    QCOMPARE(report.notKept, notKept);
+    QCOMPARE(readFile(path), failure.isEmpty() ? Savegame : Earlier);
+    QCOMPARE(entriesIn(dir.path()), QStringList{"save.ess"});
 }
 
 void TestAtomicSave::readOnlyFileIsRefused_data()
@@ -620,6 +763,58 @@ void TestAtomicSave::callsComeInTheDurableOrder()
     QCOMPARE(readFile(path), image);
 }
 
+// A copy of a savegame with holes, handed over in pieces of any size: its bytes are the
+// savegame's, and its blocks of zeros stay holes, the last one too.
+void TestAtomicSave::copyWithHolesKeepsItsBytes_data()
+{
+    QTest::addColumn<qint64>("first"); // the first piece
+    QTest::addColumn<qint64>("piece"); // each one after it
+    QTest::addColumn<bool>("holes");   // pieces smaller than a block are written as they come
+    QTest::newRow("pieces of a block") << qint64(4096) << qint64(4096) << true;
+    QTest::newRow("pieces across blocks") << qint64(3000) << qint64(3000) << false;
+    QTest::newRow("one piece") << (qint64(1) << 20) << qint64(1) << true;
+    QTest::newRow("a short piece, then one for the rest")
+        << qint64(1000) << (qint64(1) << 20) << true;
+}
+
+void TestAtomicSave::copyWithHolesKeepsItsBytes()
+{
+    QFETCH(qint64, first);
+    QFETCH(qint64, piece);
+    QFETCH(bool, holes);
+
+    // Data, 64 KiB of zeros, data cut across a block, and zeros to the end at 256 KiB: four
+    // blocks of data.
+    QByteArray bytes = QByteArray("TES4SAVEGAME").leftJustified(5000, 'x');
+    bytes.append(QByteArray(64 << 10, '\0')).append(QByteArray(7000, 'y'));
+    bytes.append(QByteArray((256 << 10) - bytes.size(), '\0'));
+    for (const bool named : Named) {
+        saveTestHooks().withoutUnnamedTemporary = named;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        const QString probe = dir.filePath("probe");
+        QVERIFY(writeFile(probe, QByteArray()));
+        QCOMPARE(truncate(native(probe).constData(), 1 << 20), 0);
+        const bool hasHoles = statusOf(probe).st_blocks == 0;
+        TSaveOptions options;
+        options.keepHoles = true;
+        saveFileAtomically(
+            path,
+            [&](const TCopyAppend &append) {
+                const qint64 head = std::min(first, qint64(bytes.size()));
+                append(bytes.constData(), head);
+                for (qint64 at = head; at < bytes.size(); at += piece)
+                    append(bytes.constData() + at, std::min(piece, bytes.size() - at));
+            },
+            options);
+
+        QCOMPARE(readFile(path), bytes);
+        const qint64 onDisk = qint64(statusOf(path).st_blocks) * 512;
+        if (hasHoles && holes)
+            QVERIFY2(onDisk <= 32 << 10, qPrintable(QString::number(onDisk)));
+    }
+}
+
 // File systems without hard links, without the rename's no-replace flag, or without either.
 void TestAtomicSave::freeNameIsReservedWhereNoLinkWorks_data()
 {
@@ -702,6 +897,81 @@ void TestAtomicSave::signalRemovesTheNamedTemporary()
         QCOMPARE(entriesIn(dir.path()), ignored ? QStringList{"copy.ess"} : before);
         QCOMPARE(readFile(path), ignored ? Savegame : existing ? Earlier : QByteArray());
     }
+}
+
+void TestAtomicSave::signalAtAnyStepLeavesNoNameBehind_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("withoutLinks"); // neither the no-replace rename nor hard links
+    QTest::addColumn<TReplaceMode>("mode");
+
+    QTest::newRow("unnamed copy, new name") << false << false << TReplaceMode::KeepExisting;
+    QTest::newRow("named copy, new name") << true << false << TReplaceMode::KeepExisting;
+    QTest::newRow("named copy, reserved name") << true << true << TReplaceMode::KeepExisting;
+    QTest::newRow("unnamed copy over a file") << false << false << TReplaceMode::ReplaceExisting;
+    QTest::newRow("named copy over a file") << true << false << TReplaceMode::ReplaceExisting;
+    QTest::newRow("unnamed copy in place") << false << false << TReplaceMode::ReplaceLoadedFile;
+    QTest::newRow("named copy in place") << true << false << TReplaceMode::ReplaceLoadedFile;
+}
+
+// SIGTERM right after each call of the save: the program ends, and the path holds what it held
+// or the whole copy, with no temporary file and no reserved name beside it.
+void TestAtomicSave::signalAtAnyStepLeavesNoNameBehind()
+{
+    QFETCH(bool, named);
+    QFETCH(bool, withoutLinks);
+    QFETCH(TReplaceMode, mode);
+
+    const TSaveCall calls[] = {
+        TSaveCall::OpenUnnamed, TSaveCall::OpenNamed,       TSaveCall::ChangeMode,
+        TSaveCall::Write,       TSaveCall::Flush,           TSaveCall::Close,
+        TSaveCall::LinkUnnamed, TSaveCall::RenameNoReplace, TSaveCall::HardLink,
+        TSaveCall::Reserve,     TSaveCall::Rename,          TSaveCall::Exchange,
+        TSaveCall::FlushFolder,
+    };
+    const bool existing = mode != TReplaceMode::KeepExisting;
+    int ended = 0;
+    for (const TSaveCall signalled : calls) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("copy.ess");
+        if (existing) {
+            QVERIFY(writeFile(path, Earlier));
+            // Bits of its own, so that the copy must take them.
+            QCOMPARE(chmod(native(path).constData(), 0604), 0);
+        }
+        TMemoryStream stream = imageOf(Savegame);
+        if (mode == TReplaceMode::ReplaceLoadedFile) {
+            stream.LoadFromFile(path);
+            stream.Write("X", 1);
+        }
+        const QByteArray copy =
+            mode == TReplaceMode::ReplaceLoadedFile ? "X" + Earlier.mid(1) : Savegame;
+        const QStringList before = entriesIn(dir.path());
+        saveTestHooks().withoutUnnamedTemporary = named;
+        saveTestHooks().call = [&](TSaveCall call) {
+            const bool refused = call == TSaveCall::RenameNoReplace;
+            if (withoutLinks && (refused || call == TSaveCall::HardLink))
+                return refused ? EINVAL : EPERM;
+            return 0;
+        };
+        saveTestHooks().made = [&](TSaveCall call) {
+            if (call == signalled)
+                raise(SIGTERM);
+        };
+
+        const int result =
+            runInForkedChild([] { return std::signal(SIGTERM, SIG_DFL) != SIG_ERR; },
+                             [&] { return saveAs(stream, path, mode).isEmpty() ? 0 : 1; });
+        // Ended by the signal, or the call is not made on this way and the save went through.
+        QVERIFY2(result == -1 || result == 0, qPrintable(QString::number(result)));
+        ended += result == -1 ? 1 : 0;
+        const QByteArray now = readFile(path);
+        const bool asItWas = now == (existing ? Earlier : QByteArray());
+        QVERIFY2(asItWas || now == copy, QByteArray::number(int(signalled)).constData());
+        QVERIFY2(entriesIn(dir.path()) == (existing || !asItWas ? QStringList{"copy.ess"} : before),
+                 qPrintable(entriesIn(dir.path()).join(", ")));
+    }
+    QVERIFY(ended > 0);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicSave)
