@@ -6,20 +6,23 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(TFileFault::TKind)
+Q_DECLARE_METATYPE(TFileFault)
 
-// A load's error carries what happened, the path and the system's reason as values; the
+// An error about a file carries what happened, the path and the system's reason as values; the
 // command line's line and the window's box are each made from them. Names that are also words
 // of the texts ("a", "not", "s", none at all) must leave both whole.
-class TestLoadErrors : public QObject
+class TestFileErrors : public QObject
 {
     Q_OBJECT
 
 private slots:
     void eachTextIsMadeFromTheValues_data();
     void eachTextIsMadeFromTheValues();
+    void eachSaveTextIsTheWindows_data();
+    void eachSaveTextIsTheWindows();
 };
 
-void TestLoadErrors::eachTextIsMadeFromTheValues_data()
+void TestFileErrors::eachTextIsMadeFromTheValues_data()
 {
     QTest::addColumn<TFileFault::TKind>("kind");
     QTest::addColumn<QString>("path");
@@ -60,7 +63,7 @@ void TestLoadErrors::eachTextIsMadeFromTheValues_data()
                                    << "not enough memory to load load (500 bytes)";
 }
 
-void TestLoadErrors::eachTextIsMadeFromTheValues()
+void TestFileErrors::eachTextIsMadeFromTheValues()
 {
     QFETCH(TFileFault::TKind, kind);
     QFETCH(QString, path);
@@ -74,5 +77,52 @@ void TestLoadErrors::eachTextIsMadeFromTheValues()
     QCOMPARE(faultMessage(fault), window);
 }
 
-QTEST_GUILESS_MAIN(TestLoadErrors)
-#include "tst_loaderrors.moc"
+void TestFileErrors::eachSaveTextIsTheWindows_data()
+{
+    QTest::addColumn<TFileFault>("fault");
+    QTest::addColumn<QString>("window"); // the window's box, and the reason of "Write failed"
+
+    using TKind = TFileFault::TKind;
+    const QString denied = QStringLiteral("Permission denied");
+    QTest::newRow("create") << TFileFault(TKind::CannotCreate, "TNR_a.ess", denied)
+                            << "Cannot create file TNR_a.ess: Permission denied";
+    QTest::newRow("write") << TFileFault(TKind::CannotWrite, "TNR_a.ess", denied)
+                           << "Cannot write file TNR_a.ess: Permission denied";
+    QTest::newRow("replace") << TFileFault(TKind::CannotReplace, "a", denied)
+                             << "Cannot replace a: Permission denied";
+    QTest::newRow("dangling link") << TFileFault(TKind::ReplaceDanglingLink, "link")
+                                   << "Cannot replace link: it is a symbolic link to nothing";
+    QTest::newRow("another user's link")
+        << TFileFault(TKind::OthersLink, "link") << "link is a symbolic link owned by another user";
+    QTest::newRow("changed in place") << TFileFault(TKind::ChangedWhileRepaired, "s")
+                                      << "s changed while it was repaired; nothing written";
+    TFileFault notPutBack(TKind::ChangedNotPutBack, "s");
+    notPutBack.other = QStringLiteral(".TNR_s.XXXXXX");
+    QTest::newRow("changed in place, not put back")
+        << notPutBack
+        << "s changed while it was repaired, and the file found there could not be put back: it "
+           "is now .TNR_s.XXXXXX";
+    notPutBack.reason = denied;
+    QTest::newRow("changed in place, not put back, with the system's reason")
+        << notPutBack
+        << "s changed while it was repaired, and the file found there could not be put back: it "
+           "is now .TNR_s.XXXXXX (Permission denied)";
+    QTest::newRow("exists") << TFileFault(TKind::AlreadyExists, "TNR_a.ess")
+                            << "TNR_a.ess already exists";
+    QTest::newRow("not a regular file") << TFileFault(TKind::ReplaceNotRegular, "a", "a folder")
+                                        << "Cannot replace a: it is a folder, not a regular file";
+    QTest::newRow("a name that is no UTF-8")
+        << TFileFault(TKind::AlreadyExists, QChar(0xDCFF) + QStringLiteral(".ess"))
+        << "\\xFF.ess already exists";
+}
+
+void TestFileErrors::eachSaveTextIsTheWindows()
+{
+    QFETCH(TFileFault, fault);
+    QFETCH(QString, window);
+
+    QCOMPARE(faultMessage(fault), window);
+}
+
+QTEST_GUILESS_MAIN(TestFileErrors)
+#include "tst_fileerrors.moc"
