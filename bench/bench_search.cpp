@@ -87,6 +87,8 @@ const char *nameOf(TMarkerScan scan)
         return "sse2";
     case TMarkerScan::Avx2:
         return "avx2";
+    case TMarkerScan::Avx512:
+        return "avx512";
     }
     return "unknown";
 }

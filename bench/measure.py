@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Measures Tandrel against its anchors and prints one table; bench/run builds and calls it.
+"""Measures Tandrel against its anchors and floors and prints one table; bench/run builds and
+calls it.
 
     python3 bench/measure.py --build DIR [--rounds N] [--paint-runs N]
 
-Every measure runs Tandrel and its anchor side by side, interleaved over the rounds, and
-compares the medians. The test files are made in a temporary folder, removed at the end.
+Every measure runs Tandrel, its anchor and its floor side by side, interleaved over the rounds,
+and compares the medians. The test files are made in a temporary folder, written to the disk
+and read back, and removed at the end.
 """
 
 import argparse
@@ -100,18 +102,23 @@ def make_files(folder):
 
 
 def run(command, env=None, timeout=120, expected_code=0):
-    """Runs a command to its end: seconds taken and peak memory in bytes."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    watchdog = threading.Timer(timeout, process.kill)
-    watchdog.start()
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    watchdog.cancel()
-    process.returncode = code = os.waitstatus_to_exitcode(status)
-    if code != expected_code:
-        raise RuntimeError("exit code %d: %s" % (code, " ".join(command[:4])))
+    """Runs a command to its end: seconds taken and peak memory in bytes. Its standard error
+    goes to a file, read only when the command ends with another code than expected."""
+    with tempfile.TemporaryFile() as errors:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=errors)
+        watchdog = threading.Timer(timeout, process.kill)
+        watchdog.start()
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+        watchdog.cancel()
+        process.returncode = code = os.waitstatus_to_exitcode(status)
+        if code != expected_code:
+            errors.seek(0)
+            said = errors.read().decode(errors="replace").strip().splitlines()[-3:]
+            raise RuntimeError("exit code %d: %s%s" % (code, " ".join(command[:4]),
+                                                       "".join("\n  " + line for line in said)))
     return elapsed, usage.ru_maxrss * 1024
 
 
@@ -126,20 +133,41 @@ def own_peak(build, command, expected_code=0):
 
 
 class Measure:
-    """One row: Tandrel's samples, the anchor's, and the goal for their ratio."""
+    """One row: Tandrel's samples, the anchor's and the floor's, and the goals for their ratios
+    (None: the ratio is shown, not judged). A row without a floor has none; a row that could
+    not be measured here says why."""
 
-    def __init__(self, name, unit, goal, higher_is_better=False):
+    def __init__(self, name, unit, goal, higher_is_better=False, floor_goal=None,
+                 has_floor=False):
         self.name, self.unit, self.goal = name, unit, goal
         self.higher_is_better = higher_is_better
-        self.ours, self.anchor = [], []
+        self.floor_goal = floor_goal
+        self.has_floor = has_floor or floor_goal is not None
+        self.ours, self.anchor, self.floor = [], [], []
+        self.skipped = None
+
+    def _compare(self, samples, goal):
+        """The anchor's cells (median, ratio, goal) and whether the goal holds."""
+        ours, theirs = statistics.median(self.ours), statistics.median(samples)
+        ratio = ours / theirs
+        if goal is None:
+            return ["%.3f %s" % (theirs, self.unit), "%.3f" % ratio, "-"], True
+        met = ratio >= goal if self.higher_is_better else ratio <= goal
+        return (["%.3f %s" % (theirs, self.unit), "%.3f" % ratio,
+                 "%s %.2f" % (">=" if self.higher_is_better else "<=", goal)], met)
+
+    def met(self):
+        return self.skipped is not None or self.row()[-1] == "met"
 
     def row(self):
-        ours, anchor = statistics.median(self.ours), statistics.median(self.anchor)
-        ratio = ours / anchor
-        met = ratio >= self.goal if self.higher_is_better else ratio <= self.goal
-        goal = ("%s %.2f" % (">=" if self.higher_is_better else "<=", self.goal))
-        return [self.name, "%.3f %s" % (ours, self.unit), "%.3f %s" % (anchor, self.unit),
-                "%.3f" % ratio, goal, "met" if met else "MISSED"]
+        if self.skipped is not None:
+            return [self.name, "skipped: " + self.skipped] + [""] * 7
+        anchor, anchor_met = (self._compare(self.anchor, self.goal) if self.anchor
+                              else (["-", "-", "-"], True))
+        floor, floor_met = (self._compare(self.floor, self.floor_goal) if self.has_floor
+                            else (["-", "-", "-"], True))
+        return ([self.name, "%.3f %s" % (statistics.median(self.ours), self.unit)] + anchor
+                + floor + ["met" if anchor_met and floor_met else "MISSED"])
 
 
 def search_measures(build, rounds):
@@ -180,11 +208,52 @@ def start_xvfb():
     return ":" + number, server
 
 
+def read_back(paths):
+    """Puts every file in the page cache as it comes back from the disk: freshly written pages
+    are let go (they are on the disk by now) and each file is read whole once. A file read from
+    the disk sits in larger pages than one just written, which makes every reader faster, cat
+    most of all; users inspect savegames that were written long before."""
+    os.sync()
+    for path in paths:
+        fd = os.open(path, os.O_RDONLY)
+        try:
+            os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+            while os.read(fd, 16 * PIECE):
+                pass
+        finally:
+            os.close(fd)
+
+
+def cache_dropper():
+    """A step that empties the system's page cache (the program and Qt's libraries as well, as
+    after a boot), and None with the reason where this process may not."""
+    try:
+        os.sync()
+        with open("/proc/sys/vm/drop_caches", "w") as control:
+            control.write("3")
+    except OSError as error:
+        return None, "the page cache cannot be dropped here (%s)" % (error.strerror or error)
+
+    def drop():
+        os.sync()
+        with open("/proc/sys/vm/drop_caches", "w") as control:
+            control.write("3")
+    return drop, None
+
+
+def all_paths(paths):
+    for value in paths.values():
+        yield from value if isinstance(value, list) else [value]
+
+
 def whole_process_measures(build, paths, folder, rounds, paint_runs):
     tandrel = os.path.join(build, "cli", "tandrel")
     window = os.path.join(build, "ui", "TNR")
     reference = os.path.join(build, "bench", "referencewindow")
     probe = os.path.join(build, "bench", "libfirstpaintprobe.so")
+    walk_floor = os.path.join(build, "bench", "walkfloor")
+    search_floor = os.path.join(build, "bench", "searchfloor")
+    copy_floor = os.path.join(build, "bench", "copyfloor")
     output = os.path.join(folder, "fixed.ess")
 
     def remove_output():
@@ -213,17 +282,19 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
 
     copy_each = 'for f; do o="${f%/*}/TNR_${f##*/}"; cp "$f" "$o" && sync "$o" || exit 1; done'
 
-    def side_by_side(ours, anchor, runs=1):
-        """One round: the two in turns, runs times each, which goes first alternating between
-        rounds, so that neither always gets the other's leftovers; the median of each. Runs
-        whose times scatter more than their difference are repeated within the round."""
+    def side_by_side(*steps, runs=1):
+        """One round: the steps (Tandrel, its anchor, its floor) in turns, runs times each, which
+        goes first turning between rounds, so that none always gets another's leftovers; the
+        median of each, in the order given. Runs whose times scatter more than their difference
+        are repeated within the round."""
         def measure_round(round_number):
-            steps = [ours, anchor] if round_number % 2 == 0 else [anchor, ours]
-            times = {id(ours): [], id(anchor): []}
+            shift = round_number % len(steps)
+            order = list(range(len(steps)))[shift:] + list(range(len(steps)))[:shift]
+            times = [[] for _ in steps]
             for _ in range(runs):
-                for step in steps:
-                    times[id(step)].append(step())
-            return statistics.median(times[id(ours)]), statistics.median(times[id(anchor)])
+                for index in order:
+                    times[index].append(steps[index]())
+            return [statistics.median(t) for t in times]
         return measure_round
 
     xdg = os.path.join(folder, "xdg")
@@ -252,45 +323,69 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
         step = seconds(command)
         return lambda: step() * 1000
 
+    def searched(path, absent_byte, command=lambda c: c):
+        """The search floor through path for a byte the file does not hold."""
+        return seconds(command([search_floor, "-c", absent_byte, path]), expected_code=1)
+
     rows = [
-        (Measure("inspect 1000 MB well-formed (vs cat)", "s", 2.0),
-         side_by_side(seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"]))),
-        (Measure("inspect 1000 MB without the marker (vs cat)", "s", 1.2),
+        (Measure("inspect 1000 MB well-formed (vs cat; walk floor)", "s", 2.0, has_floor=True),
+         side_by_side(seconds([tandrel, "inspect", paths["well1000"]]), cat(paths["well1000"]),
+                      seconds([walk_floor, paths["well1000"]]))),
+        (Measure("inspect 1000 MB without the marker (vs cat; search floor, all processors)",
+                 "s", 0.8, has_floor=True),
          side_by_side(seconds([tandrel, "inspect", paths["nomarker1000"]], expected_code=1),
-                      cat(paths["nomarker1000"]))),
-        (Measure("inspect 1000 MB of near matches (vs cat)", "s", 2.5),
+                      cat(paths["nomarker1000"]), searched(paths["nomarker1000"], "O"),
+                      runs=3)),
+        (Measure("inspect 1000 MB of near matches (vs cat; search floor, all processors)", "s",
+                 2.5, has_floor=True),
          side_by_side(seconds([tandrel, "inspect", paths["near1000"]], expected_code=1),
-                      cat(paths["near1000"]))),
-        (Measure("fix --output of 500 MB (vs cp && sync)", "s", 1.2),
+                      cat(paths["near1000"]), searched(paths["near1000"], "x"))),
+        (Measure("fix --output of 500 MB (vs cp && sync; copy floor)", "s", 1.2,
+                 floor_goal=1.05),
          side_by_side(seconds([tandrel, "fix", "--force", "--output", output, paths["well500"]],
                               remove_output),
                       seconds(["sh", "-c", 'cp "$0" "$1" && sync "$1"', paths["well500"], output],
-                              remove_output))),
+                              remove_output),
+                      seconds([copy_floor, paths["well500"], output], remove_output))),
         (Measure("window's first paint, offscreen (vs reference)", "s", 1.15),
          painted("offscreen")),
         (Measure("window's first paint, Xvfb (vs reference)", "s", 1.15), painted("xcb")),
-        (Measure("inspect of 2000 small savegames (vs one cat)", "s", 1.0),
+        (Measure("inspect of 2000 small savegames (vs one cat; walk floor)", "s", 1.0,
+                 floor_goal=1.5),
          side_by_side(seconds([tandrel, "inspect", "--"] + paths["many"]),
-                      seconds(["cat", "--"] + paths["many"]), runs=3)),
-        (Measure("inspect of %d savegames of 4-24 MB (vs cat)" % USERS_FOLDER, "s", 0.1),
+                      seconds(["cat", "--"] + paths["many"]),
+                      seconds([walk_floor] + paths["many"]), runs=3)),
+        (Measure("inspect of %d savegames of 4-24 MB, warm (vs cat; walk floor)" % USERS_FOLDER,
+                 "s", 0.1, floor_goal=1.3),
          side_by_side(seconds([tandrel, "inspect", "--"] + paths["users"]),
-                      seconds(["cat", "--"] + paths["users"]), runs=3)),
-        (Measure("inspect 1000 MB without the marker, one core (vs cat)", "s", 1.3),
+                      seconds(["cat", "--"] + paths["users"]),
+                      seconds([walk_floor] + paths["users"]), runs=3)),
+        (Measure("inspect 1000 MB without the marker, one core (vs cat; search floor, one "
+                 "thread)", "s", 1.3, floor_goal=1.1),
          side_by_side(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]),
                               expected_code=1),
-                      seconds(one_core(["cat", paths["nomarker1000"]])), runs=5)),
+                      seconds(one_core(["cat", paths["nomarker1000"]])),
+                      searched(paths["nomarker1000"], "O", one_core), runs=5)),
         (Measure("inspect of the 377-byte sample (vs no-op linked to Qt Core)", "ms", 1.1),
          side_by_side(milliseconds([tandrel, "inspect", sample]), milliseconds([noop]),
                       runs=61)),
-        (Measure("fix of %d savegames of 4-24 MB (vs cp && sync each)" % FIXED_AT_ONCE, "s",
-                 1.0),
+        (Measure("fix of %d savegames of 4-24 MB (vs cp && sync each; copy floor)"
+                 % FIXED_AT_ONCE, "s", 1.0, floor_goal=1.05),
          side_by_side(seconds([tandrel, "fix", "--"] + fixed, remove_copies),
-                      seconds(["sh", "-c", copy_each, "sh"] + fixed, remove_copies))),
+                      seconds(["sh", "-c", copy_each, "sh"] + fixed, remove_copies),
+                      seconds([copy_floor] + [p for pair in zip(fixed, copies) for p in pair],
+                              remove_copies))),
     ]
     memory = Measure("peak memory of inspect 1000 MB (vs file + base)", "MB", 1.01)
     # Against a fixed 16 MiB: the goal holds at any size.
     inspect_memory = Measure("peak memory of inspect 500 MB (vs 16 MiB)", "MiB", 1.0)
     fix_memory = Measure("peak memory of fix 500 MB (vs 16 MiB)", "MiB", 1.0)
+
+    # The folder cold: the page cache dropped before each run of each program.
+    drop, cannot_drop = cache_dropper()
+    cold = Measure("inspect of %d savegames of 4-24 MB, cold (vs cat; walk floor)"
+                   % USERS_FOLDER, "s", None, floor_goal=1.5)
+    cold.skipped = cannot_drop
 
     try:
         # Once ahead, so that every file is in the page cache for all rounds alike.
@@ -298,33 +393,54 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
             measure_round(0)
         for round_number in range(rounds):
             for measure, measure_round in rows:
-                mine, theirs = measure_round(round_number)
-                measure.ours.append(mine)
-                measure.anchor.append(theirs)
-            base = run([tandrel, "inspect", paths["small"]])[1]
-            peak = run([tandrel, "inspect", paths["well1000"]])[1]
-            memory.ours.append(peak / MB)
-            memory.anchor.append((os.path.getsize(paths["well1000"]) + base) / MB)
+                times = measure_round(round_number)
+                measure.ours.append(times[0])
+                measure.anchor.append(times[1])
+                if len(times) > 2:
+                    measure.floor.append(times[2])
+            base = own_peak(build, [tandrel, "inspect", paths["small"]])
+            memory.ours.append(own_peak(build, [tandrel, "inspect", paths["well1000"]]) * 1.048576)
+            memory.anchor.append(os.path.getsize(paths["well1000"]) / MB + base * 1.048576)
             inspect_memory.ours.append(own_peak(build, [tandrel, "inspect", paths["well500"]]))
             inspect_memory.anchor.append(16)
             remove_output()
             fix_memory.ours.append(
                 own_peak(build, [tandrel, "fix", "--output", output, paths["well500"]]))
             fix_memory.anchor.append(16)
+        remove_output()
+        # Last, as it empties the cache that every other row reads from.
+        if drop is not None:
+            measure_round = side_by_side(
+                seconds([tandrel, "inspect", "--"] + paths["users"], drop),
+                seconds(["cat", "--"] + paths["users"], drop),
+                seconds([walk_floor] + paths["users"], drop))
+            for round_number in range(rounds):
+                times = measure_round(round_number)
+                cold.ours.append(times[0])
+                cold.anchor.append(times[1])
+                cold.floor.append(times[2])
     finally:
         server.kill()
         server.wait()
         remove_output()
         remove_copies()
-    return [measure for measure, _ in rows] + [memory, inspect_memory, fix_memory]
+    return [measure for measure, _ in rows[:9]] + [cold] + [m for m, _ in rows[9:]] + [
+        memory, inspect_memory, fix_memory]
 
 
 def print_table(measures):
-    header = ["Measure", "Tandrel", "Anchor", "Ratio", "Goal", "Result"]
-    rows = [header] + [m.row() for m in measures]
+    """One line a row; a row that could not be measured gives its reason after its name."""
+    header = ["Measure", "Tandrel", "Anchor", "Ratio", "Goal", "Floor", "Ratio", "Goal",
+              "Result"]
+    rows = [header] + [m.row() for m in measures if m.skipped is None]
     widths = [max(len(row[i]) for row in rows) for i in range(len(header))]
-    for row in rows:
-        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+    print("  ".join(cell.ljust(width) for cell, width in zip(header, widths)).rstrip())
+    for measure in measures:
+        row = measure.row()
+        if measure.skipped is not None:
+            print(row[0].ljust(widths[0]) + "  " + row[1])
+        else:
+            print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
 
 
 def main():
@@ -340,8 +456,8 @@ def main():
         print("Making the test files in %s ..." % folder, file=sys.stderr)
         paths = make_files(folder)
         # The new files' pages go to the disk now rather than in the background while the
-        # saves are measured, which would slow them by chance.
-        os.sync()
+        # saves are measured, which would slow them by chance; then every file is read back.
+        read_back(list(all_paths(paths)))
         print("Searching in memory ...", file=sys.stderr)
         measures = search_measures(args.build, args.rounds)
         print("Running the programs ...", file=sys.stderr)
@@ -350,7 +466,7 @@ def main():
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print_table(measures)
-    return 0 if all(m.row()[-1] == "met" for m in measures) else 1
+    return 0 if all(m.met() for m in measures) else 1
 
 
 if __name__ == "__main__":

@@ -65,9 +65,13 @@ QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFro
 
 void listName(const QString &file, bool nullSeparated, TReportStream &out)
 {
-    if (nullSeparated)
-        out << encodeNativeName(file).constData() << '\0' << sendNow;
-    else
+    // A name ended by NUL goes with the batch of report lines; a person reading a terminal
+    // sees it at once.
+    if (nullSeparated) {
+        out << encodeNativeName(file).constData() << '\0';
+        if (isTerminal(out))
+            out << sendNow;
+    } else
         out << reportName(file) << endLine;
 }
 

@@ -40,8 +40,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << decodeNativeName(QByteArray(argv[i]));
 
-    TReportStream out(STDOUT_FILENO);
+    // The report goes out in batches, an error line as it ends, the report before it.
+    TReportStream out(STDOUT_FILENO, TReportStream::TLines::InBatches);
     TReportStream err(STDERR_FILENO);
+    err.writeAfter(out);
     const int status = runCommandLine(arguments, out, err);
     const int code = finishReport(out, err, outputWasClosed, status);
 

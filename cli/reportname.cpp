@@ -3,6 +3,9 @@
 
 #include "toolkit/core/nativename.h"
 
+// C++
+#include <algorithm>
+
 namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
@@ -14,6 +17,9 @@ QString escaped(uint value, bool character)
 
 bool isControl(QChar c)
 {
+    // Printable ASCII, most of every name, is told apart without a look into Unicode's tables.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return false;
     return c.category() == QChar::Other_Control;
 }
 
@@ -21,6 +27,11 @@ bool isControl(QChar c)
 
 QString reportName(const QString &name)
 {
+    // Most names need no escape: they are shown as they are, without a copy.
+    if (std::none_of(name.begin(), name.end(), [](QChar c) {
+            return rawNameByte(c).has_value() || isControl(c) || c == QLatin1Char('\\');
+        }))
+        return name;
     QString shown;
     shown.reserve(name.size());
     for (const QChar c : name) {
@@ -38,7 +49,8 @@ QString reportName(const QString &name)
 
 QString jsonName(const QString &name)
 {
-    return displayNativeName(name);
+    // Most names are valid UTF-8: held as they are, without a copy.
+    return isValidUtf8Name(name) ? name : displayNativeName(name);
 }
 
 QString nameBytesBase64(const QString &name)

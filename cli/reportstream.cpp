@@ -6,7 +6,15 @@
 // POSIX
 #include <unistd.h>
 
-TReportStream::TReportStream(int descriptor) : FDescriptor(descriptor)
+namespace {
+
+// Written once this much is gathered: a report of many savegames goes out in a few writes and
+// never piles up in memory.
+constexpr qsizetype BatchSize = qsizetype(64) << 10;
+
+} // namespace
+
+TReportStream::TReportStream(int descriptor, TLines lines) : FDescriptor(descriptor), FLines(lines)
 {}
 
 TReportStream &TReportStream::operator<<(const QString &text)
@@ -27,25 +35,49 @@ TReportStream &TReportStream::operator<<(char c)
     return *this;
 }
 
+bool TReportStream::inBatches()
+{
+    // Asked at the first line's end: a run that reports nothing asks nothing.
+    if (FLines == TLines::InBatches && !FTerminalAsked) {
+        FTerminalAsked = true;
+        if (isTerminal(*this))
+            FLines = TLines::AsTheyEnd;
+    }
+    return FLines == TLines::InBatches;
+}
+
+void TReportStream::endLine()
+{
+    FBytes += '\n';
+    if (!inBatches() || FBytes.size() >= BatchSize)
+        send();
+}
+
 void TReportStream::send()
 {
-    for (qsizetype written = 0; FError == 0 && written < FBytes.size();) {
-        const ssize_t count = ::write(FDescriptor, FBytes.constData() + written,
-                                      std::size_t(FBytes.size() - written));
-        if (count > 0)
-            written += count;
-        else if (count == 0)
+    if (FEarlier != nullptr && !FBytes.isEmpty())
+        FEarlier->send();
+    write(FBytes.constData(), FBytes.size());
+    FBytes.clear();
+}
+
+void TReportStream::write(const char *bytes, qsizetype count)
+{
+    for (qsizetype written = 0; FError == 0 && written < count;) {
+        const ssize_t delivered =
+            ::write(FDescriptor, bytes + written, std::size_t(count - written));
+        if (delivered > 0)
+            written += delivered;
+        else if (delivered == 0)
             FError = EIO; // a device that takes nothing would be asked forever
         else if (errno != EINTR)
             FError = errno;
     }
-    FBytes.clear();
 }
 
 TReportStream &endLine(TReportStream &stream)
 {
-    stream << '\n';
-    stream.send();
+    stream.endLine();
     return stream;
 }
 

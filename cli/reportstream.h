@@ -6,7 +6,11 @@
 #include <QString>
 
 // What the command line writes to one of the standard descriptors: texts gathered in UTF-8 and
-// written to the descriptor at the end of each line (endLine) and when sent.
+// written to the descriptor when sent. A stream of lines in batches (the report) writes the
+// lines it gathers together: when its batch is full, when sent, and before any line of the
+// stream that writes after it (the errors), so that the order of the two holds where they meet;
+// on a terminal, where a person reads them as they come, it writes each line as it ends. Any
+// other stream writes each line as it ends.
 //
 // Not a QTextStream: the first one a process makes sets up Qt's object system for its thread
 // (a text stream holds a QObject), and on a file it opens a file device; together that was a
@@ -14,7 +18,13 @@
 class TReportStream
 {
 public:
-    explicit TReportStream(int descriptor);
+    enum class TLines
+    {
+        AsTheyEnd,
+        InBatches,
+    };
+
+    explicit TReportStream(int descriptor, TLines lines = TLines::AsTheyEnd);
 
     TReportStream &operator<<(const QString &text);
     // An ASCII or UTF-8 text.
@@ -25,6 +35,12 @@ public:
         return manipulator(*this);
     }
 
+    // Sends what earlier gathered before this stream writes anything of its own.
+    void writeAfter(TReportStream &earlier) { FEarlier = &earlier; }
+
+    // Ends the line; sends it unless the line goes into a batch that has room.
+    void endLine();
+
     // Writes what was gathered. After a write that failed nothing more is written: the report
     // is incomplete from there on, and error() says why.
     void send();
@@ -34,12 +50,19 @@ public:
     int error() const { return FError; }
 
 private:
+    bool inBatches();
+    // The one place where the stream's bytes reach the descriptor.
+    void write(const char *bytes, qsizetype count);
+
     QByteArray FBytes;
     int FDescriptor;
     int FError = 0;
+    TLines FLines;
+    bool FTerminalAsked = false;
+    TReportStream *FEarlier = nullptr;
 };
 
-// Ends the line and sends it.
+// Ends the line and sends it, or keeps it for its batch.
 TReportStream &endLine(TReportStream &stream);
 // Sends what the stream holds without ending the line.
 TReportStream &sendNow(TReportStream &stream);

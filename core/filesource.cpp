@@ -9,46 +9,37 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 // POSIX
 #include <sched.h>
 
 namespace {
 
-// What the walk reads around an offset outside the piece it holds: the walk's reads lie close
-// together, and a page-aligned start keeps its step four bytes back inside.
-constexpr qint64 WalkPieceSize = qint64(16) << 10;
 constexpr qint64 PageSize = 4096;
 constexpr std::align_val_t BufferAlignment{PageSize};
 
-// A search with this many pieces or more ahead of it is split in two halves, each searched by a
-// thread of its own through its own buffer, where the process may run on more than one
-// processor: each thread's pieces stay in its own processor's cache, and the two copies out of
-// the page cache run side by side.
-constexpr qint64 PiecesForHalves = 128;
+// A search with this many pieces or more ahead of it is split in parts of this many pieces at
+// least, each searched by a thread of its own through its own buffer, one part for each
+// processor the process may use: each thread's pieces stay in its own processor's cache, and
+// the copies out of the page cache run side by side.
+constexpr qint64 PiecesForParts = 128;
+constexpr qint64 MinPiecesPerPart = 64;
 
-bool mayRunOnSeveralProcessors()
+// The processors this process may run on (its affinity, which taskset and cgroups narrow).
+int usableProcessorCount()
 {
-    static const bool several = [] {
+    static const int count = [] {
         cpu_set_t set;
         CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+        return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(CPU_COUNT(&set), 1) : 1;
     }();
-    return several;
-}
-
-std::function<void()> runOnAThreadOfItsOwn(const std::function<void()> &work)
-{
-    try {
-        auto thread = std::make_shared<std::thread>(work);
-        return [thread] { thread->join(); };
-    } catch (const std::system_error &) {
-        return {};
-    }
+    return count;
 }
 
 struct TMarkerHit
@@ -58,14 +49,15 @@ struct TMarkerHit
 };
 
 // The lowest marker that starts at or after begin and lies wholly before end, read through
-// buffer in pieces of pieceSize; none when stop is set before it is found.
+// buffer in pieces of pieceSize; none when stop() says so before it is found.
+template <typename TStop>
 TMarkerHit searchRange(const TFileReader &file, char *buffer, qint64 pieceSize, qint64 begin,
-                       qint64 end, const std::atomic<bool> *stop)
+                       qint64 end, const TStop &stop)
 {
     TMarkerHit hit;
     for (qint64 offset = begin; offset + MarkerSize <= end;
          offset += pieceSize - (MarkerSize - 1)) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+        if (stop())
             break;
         const qint64 length = std::min(pieceSize, end - offset);
         file.readAt(offset, buffer, length);
@@ -81,6 +73,26 @@ TMarkerHit searchRange(const TFileReader &file, char *buffer, qint64 pieceSize, 
     return hit;
 }
 
+// One part of a split search and what became of it.
+struct TSearchPart
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+    TMarkerHit hit;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+std::function<void()> runOnAThreadOfItsOwn(const std::function<void()> &work)
+{
+    try {
+        auto thread = std::make_shared<std::thread>(work);
+        return [thread] { thread->join(); };
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
+
 } // namespace
 
 void TFileSource::TAlignedDelete::operator()(char *bytes) const
@@ -88,9 +100,11 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
     ::operator delete[](bytes, BufferAlignment);
 }
 
-TFileSource::TFileSource(qint64 pieceSize, TRunBeside runBeside)
-    : FPieceSize(std::max(pieceSize, MarkerSize)),
-      FRunBeside(runBeside ? std::move(runBeside) : runOnAThreadOfItsOwn)
+TFileSource::TFileSource(const TFileReadSizes &sizes)
+    : FPieceSize(std::max(sizes.piece, MarkerSize)),
+      FFirstReadSize(std::clamp(sizes.first, MarkerSize, FPieceSize)),
+      FSearchThreads(sizes.searchThreads),
+      FRunBeside(sizes.runBeside ? sizes.runBeside : runOnAThreadOfItsOwn)
 {}
 
 void TFileSource::load(const QString &path)
@@ -136,12 +150,10 @@ qint32 TFileSource::read(void *buffer, qint32 count)
     for (qint64 done = 0; done < delivered;) {
         const qint64 at = FPosition + done;
         if (at < FPieceOffset || at >= FPieceOffset + FPieceLength) {
-            // The first read, the signature's, takes the search's first piece along: a small
-            // savegame is then read in one go.
-            const qint64 length =
-                FRead.empty() && at == 0 ? FPieceSize : std::min(WalkPieceSize, FPieceSize);
-            const qint64 start = at / std::min(PageSize, length) * std::min(PageSize, length);
-            readPiece(start, std::min(length, size() - start));
+            // From the start of its page, so that a step back by a few bytes stays inside.
+            const qint64 start =
+                at / std::min(PageSize, FFirstReadSize) * std::min(PageSize, FFirstReadSize);
+            readPiece(start, std::min(FFirstReadSize, size() - start));
         }
         const qint64 part = std::min(delivered - done, FPieceOffset + FPieceLength - at);
         std::memcpy(into + done, FBuffer.get() + (at - FPieceOffset), std::size_t(part));
@@ -158,15 +170,15 @@ qint64 TFileSource::findMarker(qint64 from)
         return FWholeSource->findMarker(from);
     // A marker that crosses the end of a piece is found in the next one, which begins the
     // marker's length less one before that end. The piece the buffer holds is searched first
-    // where it reaches from its start to the end of a piece.
+    // where from lies inside it.
     qint64 offset = std::max<qint64>(from, 0);
     qint64 skipped = offset - FPieceOffset;
-    if (skipped < 0 || skipped >= FPieceLength || FPieceLength < std::min(FPieceSize, size()))
+    if (skipped < 0 || skipped >= FPieceLength ||
+        (FPieceLength < MarkerSize && FPieceOffset + FPieceLength < size()))
         skipped = -1;
     for (; offset + MarkerSize <= size(); skipped = -1) {
-        if (skipped < 0 && size() - offset >= PiecesForHalves * FPieceSize &&
-            mayRunOnSeveralProcessors())
-            return findMarkerInHalves(offset);
+        if (const int parts = skipped < 0 ? searchPartsFor(size() - offset) : 1; parts > 1)
+            return findMarkerInParts(offset, parts);
         if (skipped < 0)
             readPiece(offset, std::min(FPieceSize, size() - offset));
         else
@@ -184,50 +196,82 @@ qint64 TFileSource::findMarker(qint64 from)
     return -1;
 }
 
-qint64 TFileSource::findMarkerInHalves(qint64 from)
+int TFileSource::searchPartsFor(qint64 length) const
 {
-    // The earlier half ends the marker's length less one past the middle, so that a marker
-    // across the middle is found there; its match is the lowest whenever it has one.
-    const qint64 middle = from + (size() - from) / 2;
-    std::unique_ptr<char[], TAlignedDelete> laterBuffer(
-        static_cast<char *>(::operator new[](std::size_t(FPieceSize), BufferAlignment)));
-    std::atomic<bool> earlierFound{false};
-    TMarkerHit later;
-    std::exception_ptr laterError;
-    // Without a thread to be had, this thread searches the later half after the earlier one.
-    const std::function<void()> waitForLater = FRunBeside([&] {
+    const qint64 pieces = length / FPieceSize;
+    if (pieces < PiecesForParts)
+        return 1;
+    const int processors = FSearchThreads > 0 ? FSearchThreads : usableProcessorCount();
+    return int(std::min<qint64>(processors, pieces / MinPiecesPerPart));
+}
+
+qint64 TFileSource::findMarkerInParts(qint64 from, int count)
+{
+    // Each part but the last ends the marker's length less one past the next one's start, so
+    // that a marker across a boundary is found in the earlier part; the lowest match is the
+    // first part's that has one. A part stops once an earlier one has its match or its error,
+    // which the search in one pass would have ended at.
+    std::vector<TSearchPart> parts(static_cast<std::size_t>(count));
+    const qint64 length = size() - from;
+    for (int i = 0; i < count; ++i) {
+        parts[std::size_t(i)].begin = from + length * i / count;
+        parts[std::size_t(i)].end =
+            i + 1 == count ? size() : from + length * (i + 1) / count + MarkerSize - 1;
+    }
+    std::atomic<int> firstEnded{count}; // the lowest part with a match or an error
+    const auto search = [&](int index, char *buffer) {
+        TSearchPart &part = parts[std::size_t(index)];
         try {
-            later =
-                searchRange(FFile, laterBuffer.get(), FPieceSize, middle, size(), &earlierFound);
+            part.hit = searchRange(FFile, buffer, FPieceSize, part.begin, part.end, [&] {
+                return firstEnded.load(std::memory_order_relaxed) < index;
+            });
         } catch (...) {
-            laterError = std::current_exception();
+            part.error = std::current_exception();
         }
-    });
+        part.done = true;
+        if (part.hit.start >= 0 || part.error != nullptr) {
+            for (int ended = firstEnded.load(); index < ended;)
+                if (firstEnded.compare_exchange_weak(ended, index))
+                    break;
+        }
+    };
+
+    std::vector<std::unique_ptr<char[], TAlignedDelete>> buffers;
+    std::vector<std::function<void()>> waits;
+    try {
+        for (int i = 1; i < count; ++i) {
+            buffers.emplace_back(
+                static_cast<char *>(::operator new[](std::size_t(FPieceSize), BufferAlignment)));
+            char *buffer = buffers.back().get();
+            std::function<void()> wait = FRunBeside([&search, i, buffer] { search(i, buffer); });
+            if (!wait)
+                break;
+            waits.push_back(std::move(wait));
+        }
+    } catch (const std::exception &) {
+        // No thread or buffer to be had: this thread searches the parts left after its own.
+    }
 
     FPieceLength = 0; // the buffer holds no piece of the walk's from here on
-    TMarkerHit earlier;
-    std::exception_ptr earlierError;
-    try {
-        earlier = searchRange(FFile, bufferFor(FPieceSize), FPieceSize, from,
-                              middle + MarkerSize - 1, nullptr);
-    } catch (...) {
-        earlierError = std::current_exception();
-    }
-    earlierFound = earlier.start >= 0 || earlierError != nullptr;
-    if (waitForLater)
-        waitForLater();
-    else if (!earlierFound)
-        later = searchRange(FFile, bufferFor(FPieceSize), FPieceSize, middle, size(), nullptr);
+    search(0, bufferFor(FPieceSize));
+    for (const std::function<void()> &wait : waits)
+        wait();
+    for (std::size_t i = 1 + waits.size(); i < parts.size(); ++i)
+        if (firstEnded.load() > int(i))
+            search(int(i), bufferFor(FPieceSize));
 
-    // As the search in one pass would end: at the earlier half's match or error first.
-    if (earlier.start < 0 && earlierError == nullptr && laterError != nullptr)
-        std::rethrow_exception(laterError);
-    if (earlierError != nullptr)
-        std::rethrow_exception(earlierError);
-    const TMarkerHit &hit = earlier.start >= 0 ? earlier : later;
-    if (hit.start >= 0)
-        keepRead(hit.start, hit.bytes, MarkerSize);
-    return hit.start;
+    // As the search in one pass would end: at the first part's match or error.
+    for (const TSearchPart &part : parts) {
+        if (!part.done)
+            break;
+        if (part.error != nullptr)
+            std::rethrow_exception(part.error);
+        if (part.hit.start >= 0) {
+            keepRead(part.hit.start, part.hit.bytes, MarkerSize);
+            return part.hit.start;
+        }
+    }
+    return -1;
 }
 
 void TFileSource::checkUnchanged() const

@@ -14,28 +14,47 @@
 #include <optional>
 #include <vector>
 
+// Starts work beside the caller and returns what waits until it has ended; nothing where no
+// thread can be had, and the caller then does the work itself.
+using TRunBeside = std::function<std::function<void()>(const std::function<void()> &work)>;
+
+// How a file source reads: the defaults, or sizes small enough that the fuzz target puts read
+// boundaries everywhere in small inputs.
+struct TFileReadSizes
+{
+    // The search's pieces at their largest: small enough to stay in the processor's cache while
+    // they are searched, large enough that the kernel copies them at its full speed. A piece
+    // holds one marker at least.
+    static constexpr qint64 DefaultPiece = qint64(256) << 10;
+    qint64 piece = DefaultPiece;
+    // The first read of a savegame, and each read of the walk outside what the buffer holds: a
+    // page, where a small savegame's walk ends. Where the marker is not in it, the search reads
+    // on in whole pieces: in users' savegames it lies behind a screenshot of some 150 kB, and
+    // pieces that grew towards it took more reads and copied more than whole pieces do.
+    qint64 first = 4096;
+    // A long search is split in parts searched side by side, one for each processor the
+    // process may use, or at most this many where above 0.
+    int searchThreads = 0;
+    // Searches each part but the first: by default a thread of its own for each, while a fuzz
+    // target, which splits a search for many of its inputs, hands them to one thread that lives
+    // as long as it does (and splits in two parts at most).
+    TRunBeside runBeside = nullptr;
+};
+
 // The command line's source: the savegame read in place, through one buffer that is reused for
-// every piece and every savegame the source loads. The search reads the file in pieces and
-// tests each as it arrives; the walk reads at the offsets it needs; nothing else is read. The
-// copy passes through the same buffer with the one byte replaced, and holds the savegame as it
-// was read: a file that changed since the load (another device, inode, size or modification
-// time, or other bytes where the walk read) fails the save.
+// every piece and every savegame the source loads. The first read is a page; the search reads
+// on from there in pieces and tests each as it arrives; the walk reads at the offsets it needs;
+// nothing else is read. The copy passes through the same buffer with the one byte replaced, and
+// holds the savegame as it was read: a file that changed since the load (another device, inode,
+// size or modification time, or other bytes where the walk read) fails the save.
 class TFileSource : public TSavegameSource
 {
 public:
-    // The search's pieces: small enough to stay in the processor's cache while they are
-    // searched, large enough that the kernel copies them at its full speed.
-    static constexpr qint64 PieceSize = qint64(256) << 10;
+    static constexpr qint64 PieceSize = TFileReadSizes::DefaultPiece;
+    using TRunBeside = ::TRunBeside;
 
-    // Starts work beside the caller and returns what waits until it has ended; nothing where no
-    // thread can be had, and the caller then does the work itself.
-    using TRunBeside = std::function<std::function<void()>(const std::function<void()> &work)>;
-
-    // Another piece size lets the fuzz target put piece boundaries everywhere in small inputs;
-    // a piece holds one marker at least. runBeside searches the later half of a long search;
-    // by default a thread of its own for each search, while a fuzz target, which splits a
-    // search for many of its inputs, hands it to one thread that lives as long as it does.
-    explicit TFileSource(qint64 pieceSize = PieceSize, TRunBeside runBeside = {});
+    TFileSource() : TFileSource(TFileReadSizes()) {}
+    explicit TFileSource(const TFileReadSizes &sizes);
 
     void load(const QString &path) override;
     qint64 size() const override;
@@ -62,8 +81,10 @@ private:
     void readPiece(qint64 offset, qint64 length);
     // The buffer, grown to hold length bytes; what it held is gone when it grows.
     char *bufferFor(qint64 length);
-    // The rest of a long search from from on, in two halves searched side by side.
-    qint64 findMarkerInHalves(qint64 from);
+    // How many parts a search of length bytes is split in; 1 keeps it on this thread.
+    int searchPartsFor(qint64 length) const;
+    // The rest of a long search from from on, in count parts searched side by side.
+    qint64 findMarkerInParts(qint64 from, int count);
     void keepRead(qint64 offset, const char *bytes, qint64 count);
     void checkAgainstRead(qint64 offset, const char *bytes, qint64 count) const;
 
@@ -74,6 +95,8 @@ private:
 
     TFileReader FFile;
     const qint64 FPieceSize;
+    const qint64 FFirstReadSize;
+    const int FSearchThreads;
     const TRunBeside FRunBeside;
     // Aligned to a page: the kernel copies into a buffer that does not start on a cache line at
     // a quarter of its speed. Grown to the longest piece read, a piece at most, so that a small

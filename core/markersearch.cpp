@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TANDREL_X86_SCANS 1
@@ -164,25 +165,100 @@ __attribute__((target("avx2"))) qint64 scanAvx2(const unsigned char *data, qint6
     return scanEach(data, base, lastStart);
 }
 
+// The starts p to p + 63 that pass the prefilter, one bit each: where the full stop and the last
+// letter (in either case) stand, both differences are zero but for the case bit of the letter's,
+// which one three-way logic step folds together.
+__attribute__((target("avx512f,avx512bw"))) quint64 candidatesAvx512(const unsigned char *p)
+{
+    const __m512i stops =
+        _mm512_xor_si512(_mm512_loadu_si512(p + StopOffset), _mm512_set1_epi8(Marker[StopOffset]));
+    const __m512i lasts = _mm512_xor_si512(_mm512_loadu_si512(p + LastOffset),
+                                           _mm512_set1_epi8(char(Marker[LastOffset] | CaseBit)));
+    // stops | (lasts & ~CaseBit): 0xF0 | (0xCC & 0xAA) is 0xF8.
+    const __m512i differ =
+        _mm512_ternarylogic_epi64(stops, lasts, _mm512_set1_epi8(char(~CaseBit)), 0xF8);
+    return _mm512_testn_epi8_mask(differ, differ);
+}
+
+constexpr qint64 WideStepSize = 64;
+constexpr qint64 WideBlockSize = 4 * WideStepSize;
+
+// As the AVX2 scan, four steps of starts before one branch on their union. After a first step
+// from where the search begins, every step loads its full stops from a 64-byte boundary: a load
+// across two cache lines costs nearly twice, and with the pieces in the processor's cache the
+// loads are what the scan waits for.
+__attribute__((target("avx512f,avx512bw"))) qint64 scanAvx512(const unsigned char *data,
+                                                              qint64 from, qint64 lastStart)
+{
+    qint64 base = from;
+    if (base + WideStepSize - 1 <= lastStart) {
+        if (const qint64 found = firstMatchAmong(data, base, candidatesAvx512(data + base));
+            found >= 0)
+            return found;
+        const auto stops = reinterpret_cast<quintptr>(data + base + StopOffset);
+        base += WideStepSize - qint64(stops % WideStepSize);
+    }
+    for (; base + WideBlockSize - 1 <= lastStart; base += WideBlockSize) {
+        const unsigned char *p = data + base;
+        const quint64 first = candidatesAvx512(p);
+        const quint64 second = candidatesAvx512(p + WideStepSize);
+        const quint64 third = candidatesAvx512(p + 2 * WideStepSize);
+        const quint64 fourth = candidatesAvx512(p + 3 * WideStepSize);
+        if ((first | second | third | fourth) == 0)
+            continue;
+        for (const auto &[offset, candidates] :
+             {std::pair{qint64(0), first}, std::pair{WideStepSize, second},
+              std::pair{2 * WideStepSize, third}, std::pair{3 * WideStepSize, fourth}})
+            if (const qint64 found = firstMatchAmong(data, base + offset, candidates); found >= 0)
+                return found;
+    }
+    for (; base + WideStepSize - 1 <= lastStart; base += WideStepSize)
+        if (const qint64 found = firstMatchAmong(data, base, candidatesAvx512(data + base));
+            found >= 0)
+            return found;
+    return scanEach(data, base, lastStart);
+}
+
 // Asked of the processor itself on the first search rather than through the compiler's
 // processor model, which a constructor fills at every start: each question costs a virtual
 // machine an exit to its host, more than a short run's whole search.
-bool hasAvx2()
+struct TWideScans
 {
-    static const bool has = [] {
+    bool avx2 = false;
+    bool avx512 = false;
+};
+
+// Both answers from one question of each kind: every cpuid is such an exit.
+const TWideScans &wideScans()
+{
+    static const TWideScans scans = [] {
+        TWideScans found;
         unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
         if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 ||
             (ecx & bit_AVX) == 0)
-            return false;
-        // Also false when the system does not save the vector registers (the SSE and AVX
-        // states in XCR0).
+            return found;
+        // Only where the system saves the vector registers: the SSE and AVX states in XCR0,
+        // and for AVX-512 the mask registers and the whole of the wide ones too.
         unsigned low = 0, high = 0;
         __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        if ((low & 0x6) != 0x6)
-            return false;
-        return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0;
+        if ((low & 0x6) != 0x6 || __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0)
+            return found;
+        found.avx2 = (ebx & bit_AVX2) != 0;
+        found.avx512 = found.avx2 && (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512BW) != 0 &&
+                       (low & 0xe6) == 0xe6;
+        return found;
     }();
-    return has;
+    return scans;
+}
+
+bool hasAvx2()
+{
+    return wideScans().avx2;
+}
+
+bool hasAvx512()
+{
+    return wideScans().avx512;
 }
 
 #endif
@@ -196,14 +272,24 @@ std::vector<TMarkerScan> availableMarkerScans()
     scans.push_back(TMarkerScan::Sse2);
     if (hasAvx2())
         scans.push_back(TMarkerScan::Avx2);
+    if (hasAvx512())
+        scans.push_back(TMarkerScan::Avx512);
 #endif
     return scans;
 }
 
+// What a processor's second-level cache holds at least.
+constexpr qint64 InCacheSize = qint64(1) << 20;
+
 qint64 findMarker(const char *data, qint64 size, qint64 from)
 {
-    static const TMarkerScan fastest = availableMarkerScans().back();
-    return findMarker(fastest, data, size, from);
+    // The AVX-512 scan is the fastest over bytes in the processor's cache, as the file reader's
+    // pieces are just after their read, and slower than the AVX2 scan over a whole image in
+    // memory, where its wide loads across cache lines wait on memory.
+    static const std::vector<TMarkerScan> scans = availableMarkerScans();
+    static const TMarkerScan inMemory =
+        scans.back() == TMarkerScan::Avx512 ? scans[scans.size() - 2] : scans.back();
+    return findMarker(size - from <= InCacheSize ? scans.back() : inMemory, data, size, from);
 }
 
 qint64 findMarker(TMarkerScan scan, const char *data, qint64 size, qint64 from)
@@ -215,6 +301,10 @@ qint64 findMarker(TMarkerScan scan, const char *data, qint64 size, qint64 from)
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     switch (scan) {
 #ifdef TANDREL_X86_SCANS
+    case TMarkerScan::Avx512:
+        if (hasAvx512())
+            return scanAvx512(bytes, from, lastStart);
+        [[fallthrough]];
     case TMarkerScan::Avx2:
         if (hasAvx2())
             return scanAvx2(bytes, from, lastStart);
@@ -222,6 +312,7 @@ qint64 findMarker(TMarkerScan scan, const char *data, qint64 size, qint64 from)
     case TMarkerScan::Sse2:
         return scanSse2(bytes, from, lastStart);
 #else
+    case TMarkerScan::Avx512:
     case TMarkerScan::Avx2:
     case TMarkerScan::Sse2:
 #endif

@@ -16,12 +16,15 @@ enum class TMarkerScan
     Sse2,
     // x86-64 with AVX2, 32 positions per step.
     Avx2,
+    // x86-64 with AVX-512 BW, 64 positions per step.
+    Avx512,
 };
 
 // The length of the marker "OBLIVION.ESM".
 inline constexpr qint64 MarkerSize = 12;
 
-// The scans this processor runs, the one findMarker uses last.
+// The scans this processor runs, the fastest last. findMarker takes the fastest for what fits
+// the processor's cache, and the fastest but AVX-512 for more.
 std::vector<TMarkerScan> availableMarkerScans();
 
 // The lowest start at or after from at which the marker "OBLIVION.ESM" stands wholly

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as a savegame file, located and patched once through the window's image and
-// once through the command line's file reader, whose pieces are made small enough that their
-// boundaries fall anywhere in the input. Aborts on any difference between the two: the error
-// raised, the outcomes, the status, the boxes, the displays, FixMe, the copy's bytes and what the
-// patch shows.
+// once through the command line's file reader, whose pieces and first read are made small
+// enough that their boundaries fall anywhere in the input. Aborts on any difference between the
+// two: the error raised, the outcomes, the status, the boxes, the displays, FixMe, the copy's bytes
+// and what the patch shows.
 
 #include "core/bytepatcher.h"
 #include "core/filesource.h"
@@ -99,12 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
               "the input can be written to the temporary folder");
     file.close();
 
-    // The preset from the last byte, as in the savegame target; the piece from the size, so
-    // that one input is read in pieces of 12 bytes and a longer one in pieces of 60.
+    // The preset from the last byte, as in the savegame target; the piece and the first read
+    // from the size, so that one input is read in pieces of 12 bytes and a longer one in
+    // pieces of 60, its first read and the walk's reads of 12 to 34 bytes (a piece at most).
     const QString preset =
         input.isEmpty() ? QStringLiteral("40") : QString::number(quint8(input.back()), 16);
-    static TFileSource smallPieces(12 + qint64(size % 49), fuzzRunBeside());
-    TFileSource fileSource(12 + qint64(size % 49), fuzzRunBeside());
+    const TFileReadSizes sizes{.piece = 12 + qint64(size % 49),
+                               .first = 12 + qint64(size / 49 % 23),
+                               .searchThreads = 2,
+                               .runBeside = fuzzRunBeside()};
+    static TFileSource smallPieces(sizes);
+    TFileSource fileSource(sizes);
 
     const TRun image = runThrough(nullptr, savePath, copyPath, preset);
     const TRun reader = runThrough(&fileSource, savePath, copyPath, preset);

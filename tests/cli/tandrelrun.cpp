@@ -44,7 +44,7 @@ QByteArray drain(int master)
 }
 
 TTandrelRun run(const QStringList &arguments, const QString &workingDirectory,
-                const QString &locale, qint64 fileSizeLimit, int terminal = -1,
+                const QString &locale, qint64 fileSizeLimit, int terminal = -1, bool merged = false,
                 const QByteArray *input = nullptr)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,6 +52,8 @@ TTandrelRun run(const QStringList &arguments, const QString &workingDirectory,
 
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (merged)
+        process.setProcessChannelMode(QProcess::MergedChannels);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     if (terminal >= 0) {
@@ -93,12 +95,17 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
 TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &workingDirectory,
                                 const QByteArray &input)
 {
-    return run(arguments, workingDirectory, QStringLiteral("C"), -1, -1, &input);
+    return run(arguments, workingDirectory, QStringLiteral("C"), -1, -1, false, &input);
 }
 
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit)
 {
     return run(arguments, QString(), QStringLiteral("C"), limit);
+}
+
+TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments)
+{
+    return run(arguments, QString(), QStringLiteral("C"), -1, -1, true);
 }
 
 TTandrelRun runTandrelOnTerminal(const QStringList &arguments, const QString &workingDirectory)

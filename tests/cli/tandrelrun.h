@@ -33,6 +33,10 @@ TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &wor
 // (RLIMIT_FSIZE), as on a disk that is nearly full.
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit);
 
+// The same in the C locale, with standard output and standard error on one pipe, read into
+// out.
+TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments);
+
 // The same in the C locale and in workingDirectory, with standard error on a terminal (a pseudo
 // terminal whose output is read back into err, line ends as written).
 TTandrelRun runTandrelOnTerminal(const QStringList &arguments, const QString &workingDirectory);

@@ -32,6 +32,8 @@ private slots:
     void reportsEachKindOfFile_data();
     void reportsEachKindOfFile();
     void reportsEveryFileWhenOneFails();
+    void reportAndErrorsKeepTheirOrderInOnePlace_data();
+    void reportAndErrorsKeepTheirOrderInOnePlace();
     void jsonHasOneObjectPerFile();
     void floatTakesTheLocaleSeparatorOnlyInPlainText();
     void answersWhetherASavegameIsStuck_data();
@@ -147,6 +149,49 @@ void TestInspect::reportsEveryFileWhenOneFails()
     const TTandrelRun allFound = runTandrel({QStringLiteral("inspect"), first, last});
     QCOMPARE(allFound.outLines().size(), 2);
     QCOMPARE(allFound.exitCode, 0);
+}
+
+void TestInspect::reportAndErrorsKeepTheirOrderInOnePlace_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("copies");
+
+    // Enough copies of the first savegame that their report lines fill more than one batch.
+    QTest::newRow("inspect, a few lines") << "inspect" << 2;
+    QTest::newRow("inspect, several batches") << "inspect" << 1500;
+    QTest::newRow("fix --dry-run, a few lines") << "fix" << 2;
+}
+
+void TestInspect::reportAndErrorsKeepTheirOrderInOnePlace()
+{
+    QFETCH(QString, command);
+    QFETCH(int, copies);
+
+    TSavegameFolder dir;
+    const QString first = dir.filePath(QStringLiteral("first.ess"));
+    const QString missing = dir.filePath(QStringLiteral("missing.ess"));
+    const QString last = dir.filePath(QStringLiteral("last.ess"));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(first));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(last));
+
+    QStringList arguments{command};
+    if (command == QLatin1String("fix"))
+        arguments << QStringLiteral("--dry-run");
+    for (int i = 0; i < copies; ++i)
+        arguments << first;
+    arguments << missing << last << missing;
+    const TTandrelRun run = runTandrelIntoOnePipe(arguments);
+
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.size(), copies + 3);
+    for (int i = 0; i < copies; ++i)
+        QVERIFY2(lines[i].startsWith(first + QStringLiteral(": ")), qPrintable(lines[i]));
+    const QString error = QStringLiteral("tandrel: ") + missing + QStringLiteral(": cannot open");
+    QVERIFY2(lines[copies].startsWith(error), qPrintable(lines[copies]));
+    QVERIFY2(lines[copies + 1].startsWith(last + QStringLiteral(": ")),
+             qPrintable(lines[copies + 1]));
+    QVERIFY2(lines[copies + 2].startsWith(error), qPrintable(lines[copies + 2]));
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestInspect::jsonHasOneObjectPerFile()

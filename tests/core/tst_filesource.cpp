@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 // C++
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 // POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,8 +45,8 @@ private slots:
     void findsTheMarkerAcrossPieces_data();
     void findsTheMarkerAcrossPieces();
     void largeFileWithoutTheMarker();
-    void longSearchInHalvesFindsTheLowestMarker_data();
-    void longSearchInHalvesFindsTheLowestMarker();
+    void splitSearchFindsTheLowestMarker_data();
+    void splitSearchFindsTheLowestMarker();
     void copiesThroughTheBuffer_data();
     void copiesThroughTheBuffer();
     void changedSavegameIsNotCopied_data();
@@ -86,14 +88,17 @@ void TestFileSource::findsTheMarkerAcrossPieces_data()
     QTest::addColumn<qint64>("markerOffset");
     QTest::addColumn<int>("trailing");
 
-    // The search starts behind the signature; each piece after the first begins the marker's
+    // The first read takes a page; the search reads on in pieces, each beginning the marker's
     // length less one before the end of the one before.
-    const qint64 first = 12 + TFileSource::PieceSize;
-    const qint64 second = first - 11 + TFileSource::PieceSize;
-    QTest::newRow("last whole marker in the first piece") << first - 12 << 10;
+    const TFileReadSizes sizes;
+    const qint64 first = sizes.first;
+    const qint64 second = first - 11 + sizes.piece;
+    const qint64 third = second - 11 + sizes.piece;
+    QTest::newRow("last whole marker in the first read") << first - 12 << 10;
     QTest::newRow("one letter in the next piece") << first - 11 << 10;
-    QTest::newRow("one letter in the first piece") << first - 1 << 10;
+    QTest::newRow("one letter in the first read") << first - 1 << 10;
     QTest::newRow("across the end of the second piece") << second - 6 << 10;
+    QTest::newRow("last whole marker in the third piece") << third - 12 << 10;
     QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
 }
 
@@ -119,29 +124,42 @@ void TestFileSource::largeFileWithoutTheMarker()
     QCOMPARE(FFrontEnd.status(), "Data not found");
 }
 
-void TestFileSource::longSearchInHalvesFindsTheLowestMarker_data()
+void TestFileSource::splitSearchFindsTheLowestMarker_data()
 {
+    QTest::addColumn<int>("threads");
     QTest::addColumn<QList<qint64>>("markers");
 
-    // With pieces of 64 bytes the search behind the first piece, from 53 on, is split at
-    // 53 + (40000 - 53) / 2 = 20026, wherever the process may run on two processors.
-    constexpr qint64 middle = 20026;
-    QTest::newRow("none") << QList<qint64>{};
-    QTest::newRow("in the first piece") << QList<qint64>{20};
-    QTest::newRow("early in the earlier half") << QList<qint64>{100};
-    QTest::newRow("last start of the earlier half") << QList<qint64>{middle - 1};
-    QTest::newRow("first start of the later half") << QList<qint64>{middle};
-    QTest::newRow("across the middle") << QList<qint64>{middle - 6};
-    QTest::newRow("late in the later half") << QList<qint64>{39000};
-    QTest::newRow("at the end of the file") << QList<qint64>{40000 - 12};
-    QTest::newRow("one in each half") << QList<qint64>{30000, 5000};
-    QTest::newRow("late in the earlier half, early in the later")
-        << QList<qint64>{middle + 1, 19000};
-    QTest::newRow("two in the later half") << QList<qint64>{35000, 25000};
+    // With pieces of 64 bytes the search behind the first piece, from 53 on, is split in up to
+    // 39947 / 64 / 64 = 9 parts, part i starting at 53 + 39947 * i / parts. One thread keeps
+    // the search whole; its rows put the markers where two parts would meet.
+    for (const int threads : {1, 2, 3, 16}) {
+        const qint64 parts = std::clamp(threads, 2, 9);
+        const auto start = [parts](qint64 part) { return 53 + 39947 * part / parts; };
+        const auto row = [threads](const char *name) -> QTestData & {
+            return QTest::addRow("%d threads, %s", threads, name) << threads;
+        };
+        row("none") << QList<qint64>{};
+        row("in the first piece") << QList<qint64>{20};
+        row("early in the first part") << QList<qint64>{100};
+        row("last start of the first part") << QList<qint64>{start(1) - 1};
+        row("first start of the second part") << QList<qint64>{start(1)};
+        row("across the first boundary") << QList<qint64>{start(1) - 6};
+        row("across the last boundary") << QList<qint64>{start(parts - 1) - 6};
+        row("at the end of the file") << QList<qint64>{40000 - 12};
+        row("in the last part and in the first") << QList<qint64>{39000, 5000};
+        row("early in the second part, late in the first")
+            << QList<qint64>{start(1) + 1, start(1) - 1000};
+        row("two in the last part") << QList<qint64>{39500, start(parts - 1) + 100};
+        QList<qint64> acrossEach;
+        for (qint64 part = parts - 1; part > 0; --part)
+            acrossEach << start(part) - 3;
+        row("across each boundary") << acrossEach;
+    }
 }
 
-void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
+void TestFileSource::splitSearchFindsTheLowestMarker()
 {
+    QFETCH(int, threads);
     QFETCH(QList<qint64>, markers);
 
     QByteArray bytes(40000, '\0');
@@ -153,15 +171,23 @@ void TestFileSource::longSearchInHalvesFindsTheLowestMarker()
     TFakeFrontEnd fromImage;
     fromImage.open(FOpenPath);
     locateSavegameByte(fromImage, fromImage.saveData());
-    TFileSource smallPieces(64);
-    FFrontEnd.open(FOpenPath);
-    locateSavegameByte(FFrontEnd, smallPieces);
+    // Once with a thread for each part, once where no thread can be had and this thread
+    // searches every part in turn.
+    const TRunBeside noThread = [](const std::function<void()> &) {
+        return std::function<void()>();
+    };
+    for (const TRunBeside &runBeside : {TRunBeside(), noThread}) {
+        TFileSource smallPieces(
+            {.piece = 64, .first = 64, .searchThreads = threads, .runBeside = runBeside});
+        FFrontEnd.open(FOpenPath);
+        locateSavegameByte(FFrontEnd, smallPieces);
 
-    QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
-    QCOMPARE(FFrontEnd.status(), fromImage.status());
-    QCOMPARE(FFrontEnd.address(), fromImage.address());
-    QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
-    QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+        QCOMPARE(FFrontEnd.status(), markers.isEmpty() ? "Data not found" : "Byte found");
+        QCOMPARE(FFrontEnd.status(), fromImage.status());
+        QCOMPARE(FFrontEnd.address(), fromImage.address());
+        QCOMPARE(FFrontEnd.byteValue(), fromImage.byteValue());
+        QCOMPARE(FFrontEnd.fourBytes(), fromImage.fourBytes());
+    }
 }
 
 void TestFileSource::copiesThroughTheBuffer_data()

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 // C++
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -41,6 +43,8 @@ const char *nameOf(TMarkerScan scan)
         return "SSE2";
     case TMarkerScan::Avx2:
         return "AVX2";
+    case TMarkerScan::Avx512:
+        return "AVX-512";
     }
     return "?";
 }
@@ -63,6 +67,27 @@ void compareEveryScan(const QByteArray &image, qint64 from, qint64 expected)
     QCOMPARE(findMarker(exact.data(), qint64(exact.size()), from), expected);
 }
 
+// The same with the image starting shift bytes past a 64-byte boundary, the copy ending where
+// its allocation ends: the widest scan aligns its loads to where the image lies in memory.
+void compareEveryScanAt(qsizetype shift, const QByteArray &image, qint64 from, qint64 expected)
+{
+    const std::size_t size = std::size_t(shift + image.size());
+    char *block = static_cast<char *>(::operator new[](size, std::align_val_t(64)));
+    std::memcpy(block + shift, image.constData(), std::size_t(image.size()));
+    for (const TMarkerScan scan : availableMarkerScans()) {
+        const qint64 found = findMarker(scan, block + shift, qint64(image.size()), from);
+        if (found != expected) {
+            ::operator delete[](block, std::align_val_t(64));
+            QFAIL(qPrintable(QStringLiteral("%1 scan found %2, not %3, %4 bytes past a boundary")
+                                 .arg(nameOf(scan))
+                                 .arg(found)
+                                 .arg(expected)
+                                 .arg(shift)));
+        }
+    }
+    ::operator delete[](block, std::align_val_t(64));
+}
+
 // size bytes of 'x' with text placed at offset.
 QByteArray imageWith(qsizetype size, qsizetype offset = -1, const QByteArray &text = Marker)
 {
@@ -82,6 +107,7 @@ private slots:
     void findsTheFirstMatch_data();
     void findsTheFirstMatch();
     void findsTheMarkerAtEveryOffset();
+    void findsTheMarkerAtEveryAlignment();
     void agreesWithTheByteByByteSearch();
 };
 
@@ -161,9 +187,21 @@ void TestMarkerSearch::findsTheMarkerAtEveryOffset()
 {
     // Past several steps and blocks of the widest scan, so that a marker straddles every
     // boundary of every width, in images whose ends fall on and beside those boundaries.
-    for (const qsizetype size : {140, 203, 204, 205, 278, 279, 280, 407}) {
+    for (const qsizetype size : {140, 203, 204, 205, 278, 279, 280, 407, 535, 536, 663}) {
         for (qsizetype offset = 12; offset + Marker.size() <= size; ++offset)
             compareEveryScan(imageWith(size, offset), 12, offset);
+    }
+}
+
+void TestMarkerSearch::findsTheMarkerAtEveryAlignment()
+{
+    // Where the first step ends and the aligned ones begin, and across the first block after.
+    for (qsizetype shift = 0; shift < 64; ++shift) {
+        for (const qsizetype offset : {12, 13, 60, 75, 76, 100, 139, 140, 200, 330, 400, 587})
+            compareEveryScanAt(shift, imageWith(600, offset), 12, offset);
+        // Images that end on, before and past the last byte each step and block reads.
+        for (qsizetype size = 270; size < 350; ++size)
+            compareEveryScanAt(shift, imageWith(size), 12, -1);
     }
 }
 

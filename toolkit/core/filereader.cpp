@@ -88,12 +88,10 @@ void TFileReader::readAt(qint64 offset, char *buffer, qint64 count) const
 
 void TFileReader::checkUnchanged() const
 {
+    // Looked at by its name: a file renamed over it while it was read is another savegame, and
+    // where the name still leads to the open file (its device and inode), its size and
+    // modification time are the open file's own, so that one look tells both.
     TFileStatus now;
-    if (const int error = FileCalls::statusOfOpen(FHandle, now))
-        throwReadError(error);
-    if (!sameContents(now, FOpened))
-        throwChanged();
-    // The name too: a file renamed over it while it was read is another savegame.
     if (FileCalls::statusOfName(FPath, now) != 0 || !sameContents(now, FOpened))
         throwChanged();
 }

@@ -92,14 +92,16 @@ qint64 readAt(THandle handle, char *buffer, qint64 count, qint64 offset)
     }
 }
 
-bool reportsTrueSize(THandle handle, const TFileStatus &status)
+namespace {
+
+// Whether the file system is one of the system's own, which make their files' contents as they
+// are read.
+bool isSystemsOwn(int fd)
 {
-    if (status.size == 0)
-        return false;
     struct statfs system
     {};
-    if (fstatfs(int(handle), &system) != 0)
-        return true;
+    if (fstatfs(fd, &system) != 0)
+        return false;
     switch (system.f_type) {
     case PROC_SUPER_MAGIC:
     case SYSFS_MAGIC:
@@ -108,10 +110,30 @@ bool reportsTrueSize(THandle handle, const TFileStatus &status)
     case SECURITYFS_MAGIC:
     case CGROUP_SUPER_MAGIC:
     case CGROUP2_SUPER_MAGIC:
-        return false;
-    default:
         return true;
+    default:
+        return false;
     }
+}
+
+} // namespace
+
+bool reportsTrueSize(THandle handle, const TFileStatus &status)
+{
+    if (status.size == 0)
+        return false;
+    // Asked once for each device in a row: every file of a device lies in the one file system
+    // mounted there, and a folder of savegames would ask it again for each.
+    struct TLastDevice
+    {
+        bool known = false;
+        quint64 device = 0;
+        bool systemsOwn = false;
+    };
+    thread_local TLastDevice last;
+    if (!last.known || last.device != status.identity.device)
+        last = {true, status.identity.device, isSystemsOwn(int(handle))};
+    return !last.systemsOwn;
 }
 
 void adviseSequential(THandle handle)

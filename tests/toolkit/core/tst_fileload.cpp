@@ -103,6 +103,7 @@ private slots:
     void fileChangedWhileReadIsRefused();
     void systemFileHoldsWhatItDelivers_data();
     void systemFileHoldsWhatItDelivers();
+    void systemFilesAndRegularOnesInTurn();
     void sizeLimitHoldsAtItsEdges_data();
     void sizeLimitHoldsAtItsEdges();
     void streamRefusesOneByteAboveItsLimit();
@@ -234,6 +235,27 @@ void TestFileLoad::systemFileHoldsWhatItDelivers()
     else
         QCOMPARE(image, delivered);
     QVERIFY(!image.contains('\1'));
+}
+
+// Whether a file system is the system's own is asked once for each device in a row: a page
+// of /sys after a regular file, and a regular file after it, are each read as what they are.
+void TestFileLoad::systemFilesAndRegularOnesInTurn()
+{
+    const QString system = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
+    QFile file(system);
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("this system file is not there");
+    const QByteArray delivered = file.readAll();
+    QTemporaryDir dir;
+    const QString regular = dir.filePath("save.ess");
+    QVERIFY(writeFile(regular, QByteArray(5000, 'r')));
+
+    for (const QString &path : {regular, system, system, regular, system, regular}) {
+        TMemoryStream stream;
+        stream.LoadFromFile(path);
+        QCOMPARE(QByteArray(stream.Memory(), stream.Size()),
+                 path == system ? delivered : QByteArray(5000, 'r'));
+    }
 }
 
 void TestFileLoad::sizeLimitHoldsAtItsEdges_data()
