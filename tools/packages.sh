@@ -89,3 +89,9 @@ TANDREL_SCREENSHOT_PACKAGES=(xvfb x11-utils imagemagick)
 # clang with its libFuzzer and sanitizer runtimes, for fuzz/run and the test command's fuzz
 # step: libclang-rt-dev follows the release's default clang, as the clang package does.
 TANDREL_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# What tools/windows.sh adds: the cross compiler with the posix thread model that Qt needs and
+# its tools (windres, objdump, strip), Wine to run the tests, NSIS for the installer, icoutils to
+# read the program files' resources back, dpkg-dev to unpack Qt's source package, and a virtual
+# display with a key sender for the installed window's test.
+TANDREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine nsis icoutils
+    dpkg-dev xvfb xdotool)

@@ -4,6 +4,7 @@
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/widgets/application.h"
+#include "ui/bundledfaces.h"
 #include "ui/displaywatch.h"
 #include "ui/mainicon.h"
 #include "ui/qttranslations.h"
@@ -54,6 +55,8 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     displayWatch.end();
     installQtTranslations();
+    // Before the window picks its faces.
+    addBundledFaces(bundledFacesFolder());
     QCoreApplication::setApplicationName(QStringLiteral("Tandrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDREL_APP_ID));
