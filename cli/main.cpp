@@ -2,16 +2,13 @@
 #include "cli/commandline.h"
 #include "cli/reportstream.h"
 #include "cli/standardoutput.h"
+#include "toolkit/core/commandarguments.h"
 #include "toolkit/core/filesizesignal.h"
-#include "toolkit/core/nativename.h"
 
 // Qt
-#include <QByteArray>
 #include <QStringList>
 // C++
 #include <cstdlib>
-// POSIX
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TANDREL_LEAK_CHECK 1
@@ -32,17 +29,15 @@
 // C locale.
 int main(int argc, char *argv[])
 {
-    const bool outputWasClosed = reserveStandardDescriptors();
+    const bool outputWasClosed = reserveStandardStreams();
     survivePastFileSizeLimit();
 
-    // Each argument exactly as its bytes were given: a file name need not be valid UTF-8.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << decodeNativeName(QByteArray(argv[i]));
+    // Each argument exactly as the system gave it: a file name need not be valid text.
+    const QStringList arguments = commandArguments(argc, argv);
 
     // The report goes out in batches, an error line as it ends, the report before it.
-    TReportStream out(STDOUT_FILENO, TReportStream::TLines::InBatches);
-    TReportStream err(STDERR_FILENO);
+    TReportStream out(StandardOutput, TReportStream::TLines::InBatches);
+    TReportStream err(StandardError);
     err.writeAfter(out);
     const int status = runCommandLine(arguments, out, err);
     const int code = finishReport(out, err, outputWasClosed, status);

@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "cli/outputfolder.h"
 
-#include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
 #include "toolkit/core/pathstatus.h"
 #include "toolkit/core/systemmessage.h"
 
 // Qt
 #include <QDir>
-// C++
-#include <cerrno>
-// POSIX
-#include <unistd.h>
 
 QString outputFolder(const QString &path)
 {
     QString folder = ExtractFilePath(path);
     if (folder.isEmpty())
         return QStringLiteral(".");
-    // "saves/" names the folder "saves"; "/" stays the root.
-    if (folder.size() > 1)
+    // "saves/" names the folder "saves"; "/" stays the root, and so do Windows's "C:\" and "C:"
+    // (without its separator "C:\" would be the drive's current folder).
+    if (folder.size() > 1 && !folder.endsWith(QLatin1Char(':')) &&
+        !folder.chopped(1).endsWith(QLatin1Char(':')))
         folder.chop(1);
     return folder;
 }
@@ -33,7 +30,7 @@ QString outputFolderProblem(const QString &path)
     if (!isFolder(folder))
         return QStringLiteral("%1 is not a folder").arg(shown);
     // A copy is made and named in the folder: it must be writable and searchable.
-    if (access(encodeNativeName(folder).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("cannot write in the folder %1: %2").arg(shown, systemMessage(errno));
+    if (const int error = folderWriteError(folder))
+        return QStringLiteral("cannot write in the folder %1: %2").arg(shown, systemMessage(error));
     return QString();
 }

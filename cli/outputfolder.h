@@ -4,7 +4,8 @@
 // Qt
 #include <QString>
 
-// The folder a copy at path is made in: the path's folder part, "." for a bare name.
+// The folder a copy at path is made in: the path's folder part without its last separator
+// unless that is a root, "." for a bare name.
 QString outputFolder(const QString &path);
 
 // Why no copy can be put at path for the folder it lies in, or nothing when the folder takes

@@ -23,34 +23,60 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control;
 }
 
-} // namespace
-
-QString reportName(const QString &name)
+// \uHHHH for a surrogate without its pair, which a name on Windows may hold and no UTF-8 can.
+QString escapedSurrogate(QChar c)
 {
-    // Most names need no escape: they are shown as they are, without a copy.
-    if (std::none_of(name.begin(), name.end(), [](QChar c) {
-            return rawNameByte(c).has_value() || isControl(c) || c == QLatin1Char('\\');
+    return QStringLiteral("\\u") +
+           QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// With backslashes doubled, the escapes read back to exactly the name: a backslash in the name
+// never starts one.
+template <typename Escape>
+QString escapeName(const QString &name, Escape mustEscape, bool doubleBackslashes)
+{
+    const auto isBackslash = [doubleBackslashes](QChar c) {
+        return doubleBackslashes && c == QLatin1Char('\\');
+    };
+    // Most names need no escape: they are shown as they are, without a copy. (One with a
+    // surrogate is looked at whole: only one without its pair is escaped.)
+    if (std::none_of(name.begin(), name.end(), [&](QChar c) {
+            return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c) || isBackslash(c);
         }))
         return name;
     QString shown;
     shown.reserve(name.size());
-    for (const QChar c : name) {
-        if (const std::optional<quint8> byte = rawNameByte(c))
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        const QChar c = name[at];
+        if (const std::optional<quint8> byte = rawNameByte(c)) {
             shown += escaped(*byte, false);
-        else if (isControl(c))
-            shown += escaped(c.unicode(), true);
-        else if (c == QLatin1Char('\\'))
-            shown += QStringLiteral("\\\\");
-        else
+        } else if (c.isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate()) {
             shown += c;
+            shown += name[++at];
+        } else if (c.isSurrogate()) {
+            shown += escapedSurrogate(c);
+        } else if (mustEscape(c)) {
+            shown += escaped(c.unicode(), true);
+        } else if (isBackslash(c)) {
+            shown += QStringLiteral("\\\\");
+        } else {
+            shown += c;
+        }
     }
     return shown;
 }
 
+} // namespace
+
+QString reportName(const QString &name)
+{
+    return escapeName(name, isControl, true);
+}
+
 QString jsonName(const QString &name)
 {
-    // Most names are valid UTF-8: held as they are, without a copy.
-    return isValidUtf8Name(name) ? name : displayNativeName(name);
+    return escapeName(
+        name, [](QChar) { return false; }, false);
 }
 
 QString nameBytesBase64(const QString &name)

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/reportstream.h"
 
-// C++
-#include <cerrno>
-// POSIX
-#include <unistd.h>
+#include "toolkit/core/standardstreams.h"
 
 namespace {
 
@@ -63,16 +60,8 @@ void TReportStream::send()
 
 void TReportStream::write(const char *bytes, qsizetype count)
 {
-    for (qsizetype written = 0; FError == 0 && written < count;) {
-        const ssize_t delivered =
-            ::write(FDescriptor, bytes + written, std::size_t(count - written));
-        if (delivered > 0)
-            written += delivered;
-        else if (delivered == 0)
-            FError = EIO; // a device that takes nothing would be asked forever
-        else if (errno != EINTR)
-            FError = errno;
-    }
+    if (FError == 0)
+        FError = writeStandardStream(FDescriptor, bytes, count);
 }
 
 TReportStream &endLine(TReportStream &stream)
@@ -89,5 +78,5 @@ TReportStream &sendNow(TReportStream &stream)
 
 bool isTerminal(const TReportStream &stream)
 {
-    return isatty(stream.descriptor()) == 1;
+    return isStandardStreamTerminal(stream.descriptor());
 }

@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// What the command line writes to one of the standard descriptors: texts gathered in UTF-8 and
-// written to the descriptor when sent. A stream of lines in batches (the report) writes the
-// lines it gathers together: when its batch is full, when sent, and before any line of the
+// What the command line writes to one of the standard streams (standardstreams.h): texts gathered
+// in UTF-8 and written to the stream when sent. A stream of lines in batches (the report) writes
+// the lines it gathers together: when its batch is full, when sent, and before any line of the
 // stream that writes after it (the errors), so that the order of the two holds where they meet;
 // on a terminal, where a person reads them as they come, it writes each line as it ends. Any
 // other stream writes each line as it ends.
@@ -46,7 +46,7 @@ public:
     void send();
 
     int descriptor() const { return FDescriptor; }
-    // The error number of the write that failed, or 0.
+    // The system's error number of the write that failed, or 0.
     int error() const { return FError; }
 
 private:

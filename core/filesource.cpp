@@ -3,6 +3,7 @@
 
 #include "core/markersearch.h"
 #include "toolkit/core/atomicsave.h"
+#include "toolkit/core/processors.h"
 
 // C++
 #include <algorithm>
@@ -16,8 +17,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-// POSIX
-#include <sched.h>
 
 namespace {
 
@@ -30,17 +29,6 @@ constexpr std::align_val_t BufferAlignment{PageSize};
 // the copies out of the page cache run side by side.
 constexpr qint64 PiecesForParts = 128;
 constexpr qint64 MinPiecesPerPart = 64;
-
-// The processors this process may run on (its affinity, which taskset and cgroups narrow).
-int usableProcessorCount()
-{
-    static const int count = [] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(CPU_COUNT(&set), 1) : 1;
-    }();
-    return count;
-}
 
 struct TMarkerHit
 {

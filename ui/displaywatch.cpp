@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/displaywatch.h"
 
+#include "toolkit/core/standardstreams.h"
+
 // Qt
 #include <QByteArray>
 #include <QList>
@@ -58,7 +60,7 @@ QByteArray failureText(const QString &fatalText)
             .append(missing.startsWith(QLatin1String("wayland"))
                         ? QStringLiteral("; Debian has it in qt6-wayland")
                         : QString())
-            .toLocal8Bit();
+            .toUtf8();
     }
     if (said.contains(QLatin1String("display"), Qt::CaseInsensitive))
         return noDisplayLine;
@@ -67,9 +69,9 @@ QByteArray failureText(const QString &fatalText)
         return QStringLiteral("the Qt platform plugin \"%1\" is installed but could not be "
                               "loaded (QT_DEBUG_PLUGINS=1 shows why)")
             .arg(unloadable)
-            .toLocal8Bit();
+            .toUtf8();
     }
-    return fatalText.section(QLatin1Char('\n'), 0, 0).trimmed().toLocal8Bit();
+    return fatalText.section(QLatin1Char('\n'), 0, 0).trimmed().toUtf8();
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -77,9 +79,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     // Qt's only fatal message while it makes the application object is that no platform
     // could be set up: say why in one line instead of Qt's abort.
     if (type == QtFatalMsg) {
-        std::fputs(failureText(text).constData(), stderr);
-        std::fputs(terminalHint, stderr);
-        std::fflush(stderr);
+        // UTF-8 with "\n", as every report of the programs, through the system's own calls.
+        const QByteArray line = failureText(text) + terminalHint;
+        writeStandardStream(StandardError, line.constData(), line.size());
         std::_Exit(1);
     }
     heldMessages.append(

@@ -27,6 +27,7 @@
 #include "windowpictures.h"
 
 // Qt
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -383,7 +384,8 @@ std::optional<QString> droppedFile(const QMimeData *data)
     const QUrl url = data->urls().constFirst();
     if (!url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
+    // With the system's separators, as the open dialog gives a name.
+    const QString path = QDir::toNativeSeparators(url.toLocalFile());
     // A name that cannot be kept exactly is taken, so that the load says why it refuses it.
     if (isExactNativeName(path) && !QFileInfo(path).isFile())
         return std::nullopt;

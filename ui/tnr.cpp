@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tandrel/names.h"
 #include "tandrel/version.h"
+#include "toolkit/core/commandarguments.h"
 #include "toolkit/core/filesizesignal.h"
-#include "toolkit/core/nativename.h"
+#include "toolkit/core/standardstreams.h"
 #include "toolkit/widgets/application.h"
 #include "ui/bundledfaces.h"
 #include "ui/displaywatch.h"
@@ -11,7 +12,6 @@
 #include "ui/quelsa.h"
 
 // C++
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -28,17 +28,23 @@ const char usageText[] =
     "\n"
     "For a terminal, use tandrel.\n";
 
+// Written as the system takes it: UTF-8 with "\n", never a C runtime's text mode.
+void writeOut(const char *text)
+{
+    writeStandardStream(StandardOutput, text, qint64(std::strlen(text)));
+}
+
 // The two options are read before Qt starts, so that they need no display.
 bool answeredOption(int argc, char *argv[])
 {
     if (argc < 2)
         return false;
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(usageText, stdout);
+        writeOut(usageText);
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE, stdout);
+        writeOut("TNR " TANDREL_VERSION "\n" TANDREL_VERSION_NOTICE);
         return true;
     }
     return false;
@@ -65,13 +71,10 @@ int main(int argc, char *argv[])
 
     // The window's creation handler runs in its constructor, so a start-up load and its boxes
     // come before the window is shown.
-    // The arguments Qt has left (it takes its own options out of argv), each with its exact bytes:
-    // Qt's own list puts U+FFFD for a byte that is no UTF-8, which names no file, so the window
-    // could not say that such a name was given.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << decodeNativeName(QByteArray(argv[i]));
-    TMain Main(arguments);
+    // The arguments Qt has left (it takes its own options out of argv), each exactly as the
+    // system gave it: Qt's own list puts U+FFFD for a byte that is no UTF-8, which names no file,
+    // so the window could not say that such a name was given.
+    TMain Main(commandArguments(argc, argv));
     Main.show();
     application.exec();
     return 0;

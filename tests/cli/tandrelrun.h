@@ -4,6 +4,7 @@
 // Qt
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -29,13 +30,17 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
 TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &workingDirectory,
                                 const QByteArray &input);
 
+// The same in the C locale and in workingDirectory (the test's own when empty), with standard
+// output and standard error on one pipe, read into out.
+TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments,
+                                  const QString &workingDirectory = QString());
+
+// The runs below only POSIX can make (tandrelrun_posix.cpp); on Windows each gives exit code
+// -1, and a test that needs one is skipped there (testplatform.h).
+
 // The same in the C locale, with the files that tandrel writes limited to limit bytes each
 // (RLIMIT_FSIZE), as on a disk that is nearly full.
 TTandrelRun runTandrelWithFileSizeLimit(const QStringList &arguments, qint64 limit);
-
-// The same in the C locale, with standard output and standard error on one pipe, read into
-// out.
-TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments);
 
 // The same in the C locale and in workingDirectory, with standard error on a terminal (a pseudo
 // terminal whose output is read back into err, line ends as written).
@@ -44,3 +49,9 @@ TTandrelRun runTandrelOnTerminal(const QStringList &arguments, const QString &wo
 // The same in the C locale with each argument passed as exactly these bytes, which need not be
 // valid UTF-8 (Qt's own process start would encode them).
 TTandrelRun runTandrelWithRawArguments(const QList<QByteArray> &arguments);
+
+// For the runs above: the process set up with the locale and the working folder, then started
+// with arguments and waited for.
+void prepareTandrel(QProcess &process, const QString &workingDirectory, const QString &locale);
+TTandrelRun finishTandrel(QProcess &process, const QStringList &arguments,
+                          const QByteArray *input = nullptr);

@@ -3,6 +3,7 @@
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QFile>
@@ -139,7 +140,7 @@ void TestFileNames::opensAndNamesTheBytesGiven()
     const TTandrelRun absent = runTandrelWithRawArguments({"fix", missing});
     QCOMPARE(absent.exitCode, 1);
     QCOMPARE(absent.err, "tandrel: " + shownFolder + "missing-" + shown +
-                             ": cannot open: No such file or directory\n");
+                             ": cannot open: " + TestPlatform::missingFileMessage() + "\n");
 }
 
 void TestFileNames::repairsTheBytesGiven_data()

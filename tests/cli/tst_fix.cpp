@@ -3,6 +3,8 @@
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
+#include "toolkit/core/pathsplit.h"
 
 // Qt
 #include <QDir>
@@ -15,6 +17,8 @@ class TestFix : public QObject
 
 private slots:
     void writesTheRepairedCopyBesideTheSavegame();
+    void repairsASavegameOfAnyName_data();
+    void repairsASavegameOfAnyName();
     void proposesTheOutputNameBesideTheSavegame_data();
     void proposesTheOutputNameBesideTheSavegame();
     void takesThePresetAsHexadecimalByte_data();
@@ -43,12 +47,45 @@ void TestFix::writesTheRepairedCopyBesideTheSavegame()
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
     QCOMPARE(run.outLines(),
-             QStringList{path + QStringLiteral(": Write success; saved as ") + copy +
+             QStringList{path + QStringLiteral(": Write success; saved as ") +
+                         QDir::toNativeSeparators(copy) +
                          QStringLiteral("; byte 40 at address %1; four bytes 40000000; float 2")
                              .arg(hex(save.address()))});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(copy), patched(save, 0x40));
     QCOMPARE(readFile(path), save.bytes());
+}
+
+// The name reaches the program and the system as the user gave it: letters beyond Latin-1, a
+// pair of surrogates, a path longer than Windows's MAX_PATH of 260 characters.
+void TestFix::repairsASavegameOfAnyName_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("letters beyond Latin-1") << QStringLiteral("caf\u00e9 \u4e2d.ess");
+    QTest::newRow("a pair of surrogates") << QString::fromUcs4(U"\U0001F600.ess");
+    QTest::newRow("beyond 260 characters")
+        << QString(100, u'd') + "/" + QString(100, u'e') + "/" + QString(80, u'n') + ".ess";
+}
+
+void TestFix::repairsASavegameOfAnyName()
+{
+    QFETCH(QString, name);
+
+    TSavegameFolder dir;
+    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
+    QVERIFY(dir.write(name, save));
+    const QString path = dir.filePath(name);
+    const QString copy = ExtractFilePath(path) + "TNR_" + ExtractFileName(path);
+
+    const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
+    QCOMPARE(run.outLines(),
+             QStringList{path + QStringLiteral(": Write success; saved as ") +
+                         QDir::toNativeSeparators(copy) +
+                         QStringLiteral("; byte 40 at address %1; four bytes 40000000; float 2")
+                             .arg(hex(save.address()))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(copy), patched(save, 0x40));
 }
 
 void TestFix::proposesTheOutputNameBesideTheSavegame_data()
@@ -78,8 +115,8 @@ void TestFix::proposesTheOutputNameBesideTheSavegame()
     QVERIFY(dir.writeStuck(savegame));
 
     const TTandrelRun run = runTandrel({QStringLiteral("fix"), savegame}, dir.path());
-    QVERIFY2(run.out.startsWith(savegame + QStringLiteral(": Write success; saved as ") + copy +
-                                QStringLiteral(";")),
+    QVERIFY2(run.out.startsWith(savegame + QStringLiteral(": Write success; saved as ") +
+                                QDir::toNativeSeparators(copy) + QStringLiteral(";")),
              qPrintable(run.out));
     QVERIFY(QFile::exists(dir.filePath(copy)));
 }
@@ -189,7 +226,7 @@ void TestFix::replacesAnExistingCopyOnlyWhenForced()
 
     const TTandrelRun kept = runTandrel({QStringLiteral("fix"), path});
     QCOMPARE(kept.outLines(),
-             QStringList{path + QStringLiteral(": Skipped (") + copy +
+             QStringList{path + QStringLiteral(": Skipped (") + QDir::toNativeSeparators(copy) +
                          QStringLiteral(" exists and differs; use --force to replace it)")});
     QCOMPARE(kept.exitCode, 1);
     QCOMPARE(readFile(copy), QByteArray("an earlier copy"));
@@ -236,8 +273,9 @@ void TestFix::reportsWhyTheCopyWasNotWritten()
     const TTandrelRun run =
         runTandrel({QStringLiteral("fix"), QStringLiteral("--output"), output, path});
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(run.errLines(), QStringList{"tandrel: " + path + ": Write failed (the folder " +
-                                         dir.filePath("missing") + " does not exist)"});
+    QCOMPARE(run.errLines(),
+             QStringList{"tandrel: " + path + ": Write failed (the folder " +
+                         QDir::toNativeSeparators(dir.filePath("missing")) + " does not exist)"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(), QStringList{"save.ess"});
 }
@@ -346,8 +384,7 @@ void TestFix::goesOnAfterABadFile()
     QVERIFY(lines[0].startsWith(first + QStringLiteral(": Write success;")));
     QVERIFY(lines[1].startsWith(last + QStringLiteral(": Write success;")));
     QCOMPARE(run.errLines(), QStringList{QStringLiteral("tandrel: ") + missing +
-                                         QStringLiteral(": cannot open: No such file or "
-                                                        "directory")});
+                                         ": cannot open: " + TestPlatform::missingFileMessage()});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(dir.entries(),
              QStringList({"TNR_first.ess", "TNR_last.ess", "first.ess", "last.ess"}));
@@ -355,6 +392,8 @@ void TestFix::goesOnAfterABadFile()
 
 void TestFix::goesOnPastTheFileSizeLimit()
 {
+    SKIP_UNLESS_POSIX("a file-size limit (RLIMIT_FSIZE) cut short; on Windows a full disk is a "
+                      "failed write, tst_windowssave");
     // A write beyond the limit must fail that copy only: the limit's signal would otherwise end
     // the program before it reports anything.
     TSavegameFolder dir;

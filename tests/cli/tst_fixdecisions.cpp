@@ -189,10 +189,12 @@ void TestFixDecisions::whatStandsAtTheOutputDecides()
         QVERIFY(makeSpecialFile(copy.path, TSpecialFile::Folder));
         break;
     case TAtOutput::DanglingLink:
-        QVERIFY(makeSpecialFile(copy.path, TSpecialFile::DanglingLink));
+        if (!makeSpecialFile(copy.path, TSpecialFile::DanglingLink))
+            QSKIP("a symbolic link cannot be made here");
         break;
     case TAtOutput::NamedPipe:
-        QVERIFY(makeSpecialFile(copy.path, TSpecialFile::NamedPipe));
+        if (!makeSpecialFile(copy.path, TSpecialFile::NamedPipe))
+            QSKIP("a named pipe cannot be made here");
         break;
     }
     QCOMPARE(outputOutcome(copy, source, options), outcome);

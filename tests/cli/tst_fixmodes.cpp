@@ -4,6 +4,7 @@
 #include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#ifdef Q_OS_UNIX
 // POSIX
 #include <fcntl.h>
 #include <grp.h>
@@ -27,9 +29,11 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifdef Q_OS_UNIX
 // The permission bits, set-id and sticky bits included.
 mode_t modeOf(const QString &path)
 {
@@ -38,6 +42,7 @@ mode_t modeOf(const QString &path)
         return mode_t(-1);
     return status.st_mode & 07777;
 }
+#endif
 
 QList<QJsonObject> jsonObjects(const TTandrelRun &run)
 {
@@ -121,7 +126,8 @@ void TestFixModes::copiesOnlyStuckSavegamesUnlessAll()
     if (all)
         arguments << QStringLiteral("--all");
     const TTandrelRun run = runTandrel(arguments << path);
-    QCOMPARE(run.outLines(), QStringList{path + QStringLiteral(": ") + report.arg(copy)});
+    QCOMPARE(run.outLines(),
+             QStringList{path + QStringLiteral(": ") + report.arg(QDir::toNativeSeparators(copy))});
     QVERIFY(run.err.isEmpty());
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QFile::exists(copy), report.startsWith(QLatin1String("Write success")));
@@ -155,7 +161,9 @@ void TestFixModes::succeedsOnARepeatRun_data()
     QTest::newRow("an output folder")
         << QStringList{"fix", "--output-dir", "out", "save.ess"}
         << QStringList{"fix", "--output-dir", "out", "save.ess"}
-        << QStringList{"save.ess: Already repaired (out/TNR_save.ess)"} << 0;
+        << QStringList{"save.ess: Already repaired (" +
+                       QDir::toNativeSeparators("out/TNR_save.ess") + ")"}
+        << 0;
     QTest::newRow("another preset this time")
         << QStringList{"fix", "--preset", "41", "save.ess"} << QStringList{"fix", "save.ess"}
         << QStringList{"save.ess: Skipped (TNR_save.ess exists and differs; use --force to "
@@ -202,10 +210,13 @@ void TestFixModes::writesAllCopiesIntoAnOutputFolder()
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.outLines();
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith("saves/one.ess: Write success; saved as out/TNR_one.ess;"),
+    // The copies' names with the system's separators, the savegames' as given.
+    const QString out = QDir::toNativeSeparators("out/");
+    QVERIFY2(lines[0].startsWith("saves/one.ess: Write success; saved as " + out + "TNR_one.ess;"),
              qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith("saves/old/two.ess: Write success; saved as out/TNR_two.ess;"),
-             qPrintable(lines[1]));
+    QVERIFY2(
+        lines[1].startsWith("saves/old/two.ess: Write success; saved as " + out + "TNR_two.ess;"),
+        qPrintable(lines[1]));
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files),
              QStringList({"TNR_one.ess", "TNR_two.ess"}));
     QCOMPARE(readFile(dir.filePath("out/TNR_two.ess")), patched(wellFormedSavegame(), 0x40));
@@ -256,10 +267,11 @@ void TestFixModes::summarisesABatchOnATerminal_data()
                           "TNR_repaired.ess", "working.ess",  "unknown.ess",
                           "cut.ess",          "nomarker.ess", "missing.ess"};
     QTest::newRow("every kind") << QStringList{"fix"} + all
-                                << "tandrel: missing.ess: cannot open: No such file or directory\n"
-                                   "9 savegames: 2 repaired, 1 already repaired, 1 repaired "
-                                   "copies left alone, 1 already working, 2 skipped, 1 not "
-                                   "located, 1 failed\n";
+                                << "tandrel: missing.ess: cannot open: " +
+                                       TestPlatform::missingFileMessage() +
+                                       "\n9 savegames: 2 repaired, 1 already repaired, 1 repaired "
+                                       "copies left alone, 1 already working, 2 skipped, 1 not "
+                                       "located, 1 failed\n";
     QTest::newRow("dry run") << QStringList{"fix", "-n", "stuck.ess", "working.ess"}
                              << "2 savegames: 1 to repair, 1 already working, 0 skipped, 0 not "
                                 "located\n";
@@ -268,6 +280,7 @@ void TestFixModes::summarisesABatchOnATerminal_data()
 
 void TestFixModes::summarisesABatchOnATerminal()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QStringList, arguments);
     QFETCH(QString, err);
 
@@ -283,6 +296,9 @@ void TestFixModes::summarisesABatchOnATerminal()
 
     const TTandrelRun run = runTandrelOnTerminal(arguments, dir.path());
     QCOMPARE(run.err, err);
+#else
+    QSKIP("POSIX only: a terminal (a pseudo terminal) for standard error");
+#endif
 }
 
 void TestFixModes::dryRunDecidesAsFixWritingNothing_data()
@@ -341,7 +357,7 @@ void TestFixModes::dryRunDecidesAsFixWritingNothing_data()
         << stuck << QStringList{"-o", "missing/out.ess"} << QString()
         << "tandrel: save.ess: Would fail (the folder missing does not exist)"
         << QJsonObject{{"status", "Would fail"},
-                       {"output", "missing/out.ess"},
+                       {"output", QDir::toNativeSeparators("missing/out.ess")},
                        {"reason", "the folder missing does not exist"}}
         << 1;
 }
@@ -395,6 +411,7 @@ void TestFixModes::dryRunDecidesAsFixWritingNothing()
 
 void TestFixModes::repairsInPlaceThroughTheAtomicSave()
 {
+#ifdef Q_OS_UNIX
     TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("save.ess"));
     const QString link = dir.filePath(QStringLiteral("link.ess"));
@@ -420,10 +437,14 @@ void TestFixModes::repairsInPlaceThroughTheAtomicSave()
         runTandrel({QStringLiteral("fix"), QStringLiteral("--in-place"), path});
     QCOMPARE(again.outLines(), QStringList{path + QStringLiteral(": Already working (byte 40)")});
     QCOMPARE(again.exitCode, 0);
+#else
+    QSKIP("POSIX only: permission bits and a hard link; in place on Windows is tst_windowssave's");
+#endif
 }
 
 void TestFixModes::keepsTheOriginalWhenTheInPlaceWriteFails()
 {
+#ifdef Q_OS_UNIX
     TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("large.ess"));
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49").filler(20000);
@@ -437,10 +458,14 @@ void TestFixModes::keepsTheOriginalWhenTheInPlaceWriteFails()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path), save.bytes());
     QCOMPARE(dir.entries(), QStringList{"large.ess"});
+#else
+    QSKIP("POSIX only: a file-size limit (RLIMIT_FSIZE)");
+#endif
 }
 
 void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
 {
+#ifdef Q_OS_UNIX
     // Another program puts a different file at the savegame's name once tandrel has read it; a
     // large savegame leaves the time of its write and flush before the copy would take the name.
     TSavegameFolder dir;
@@ -466,6 +491,9 @@ void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
                  " changed while it was repaired; nothing written)\n");
     QCOMPARE(readFile(path), QByteArray("another program's file"));
     QCOMPARE(dir.entries(), QStringList{"save.ess"});
+#else
+    QSKIP("POSIX only: inotify; a swap before the naming on Windows is tst_windowssave's");
+#endif
 }
 
 // Another program puts a file of its own at the savegame's name for moments, again and again,
@@ -473,6 +501,7 @@ void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
 // other program's file is never replaced by the copy.
 void TestFixModes::inPlaceLosesNoFileToAProgramThatSwapsNames()
 {
+#ifdef Q_OS_UNIX
     TSavegameFolder dir;
     const QString path = dir.filePath("save.ess");
     const QString other = dir.filePath("other.ess");
@@ -516,10 +545,14 @@ void TestFixModes::inPlaceLosesNoFileToAProgramThatSwapsNames()
         if (fix.exitCode == 0)
             QVERIFY2(held.contains(repaired), qPrintable(seen));
     }
+#else
+    QSKIP("POSIX only: an exchange of two names (RENAME_EXCHANGE)");
+#endif
 }
 
 void TestFixModes::inPlaceNamesAFolderItCannotWrite()
 {
+#ifdef Q_OS_UNIX
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("saves/save.ess"));
     const QString folder = dir.filePath("saves");
@@ -555,10 +588,14 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
              "tandrel: saves/save.ess: Write failed (cannot write in the folder saves: "
              "Permission denied)\n");
     QCOMPARE(readFile(dir.filePath("saves/save.ess")), wellFormedSavegame().bytes());
+#else
+    QSKIP("POSIX only: a folder's write bit and another user");
+#endif
 }
 
 void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
 {
+#ifdef Q_OS_UNIX
     // Only root may give a file to another user; a second user repairs root's savegame in a
     // folder that everyone may write, and cannot give the repaired file root's owner or group.
     const std::optional<TOtherUser> user = otherUser();
@@ -586,6 +623,9 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
     QVERIFY2(out.startsWith(path + ": Write success; saved as " + path + ';'), qPrintable(out));
     QVERIFY2(out.endsWith("; not kept: group, owner\n"), qPrintable(out));
     QCOMPARE(readFile(path), patched(wellFormedSavegame(), 0x40));
+#else
+    QSKIP("POSIX only: another user, and a file's owner and group");
+#endif
 }
 
 void TestFixModes::jsonHasOneObjectPerFile()
@@ -620,11 +660,11 @@ void TestFixModes::jsonHasOneObjectPerFile()
          {"reason", "TNR_taken.ess exists and differs; use --force to replace it"}},
         {{"file", "missing.ess"},
          {"status", "Read failed"},
-         {"reason", "cannot open: No such file or directory"}},
+         {"reason", "cannot open: " + TestPlatform::missingFileMessage()}},
     };
     QCOMPARE(jsonObjects(run), expected);
-    QCOMPARE(run.errLines(),
-             QStringList{"tandrel: missing.ess: cannot open: No such file or directory"});
+    QCOMPARE(run.errLines(), QStringList{"tandrel: missing.ess: cannot open: " +
+                                         TestPlatform::missingFileMessage()});
     QCOMPARE(run.exitCode, 1);
 
     // Cut short: skipped even with --all, nothing patched, so no four bytes and no float.
@@ -646,7 +686,7 @@ void TestFixModes::jsonHasOneObjectPerFile()
         runTandrel({"fix", "--json", "--output", "missing/out.ess", "stuck.ess"}, dir.path());
     const QJsonObject failedObject{{"file", "stuck.ess"},
                                    {"status", "Write failed"},
-                                   {"output", "missing/out.ess"},
+                                   {"output", QDir::toNativeSeparators("missing/out.ess")},
                                    {"reason", "the folder missing does not exist"}};
     QCOMPARE(jsonObjects(failed), QList<QJsonObject>{failedObject});
     QCOMPARE(failed.errLines(), QStringList{"tandrel: stuck.ess: Write failed (the folder missing "
@@ -684,6 +724,7 @@ void TestFixModes::readsNoLinkTheSaveWouldNotFollow_data()
 
 void TestFixModes::readsNoLinkTheSaveWouldNotFollow()
 {
+#ifdef Q_OS_UNIX
     QFETCH(bool, linkOfOther);
     QFETCH(bool, folderOfOther);
     QFETCH(bool, leadsToRepair);
@@ -714,6 +755,9 @@ void TestFixModes::readsNoLinkTheSaveWouldNotFollow()
     QCOMPARE(run.exitCode, report.contains("Already repaired") ? 0 : 1);
     QCOMPARE(readFile(his), held);
     QCOMPARE(QFileInfo(dir.filePath("shared/TNR_save.ess")).isSymLink(), true);
+#else
+    QSKIP("POSIX only: another user's symbolic link in a shared sticky folder");
+#endif
 }
 
 // Many runs repair the same savegame at once: one writes the copy, and every other one finds
@@ -748,6 +792,7 @@ void TestFixModes::concurrentRunsOfOneSavegameAllSucceed()
 
 void TestFixModes::keepsTheHolesOfASparseSavegame()
 {
+#ifdef Q_OS_UNIX
     // The savegame's bytes, a hole, a piece of data at 32 MiB and a hole to its end at 64 MiB.
     TSavegameFolder dir;
     const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
@@ -779,6 +824,9 @@ void TestFixModes::keepsTheHolesOfASparseSavegame()
     // The copy's blocks are the savegame's data, not its 64 MiB.
     QVERIFY2(onDisk(copy) <= onDisk(path) + (64 << 10),
              qPrintable(QStringLiteral("%1 bytes on disk").arg(onDisk(copy))));
+#else
+    QSKIP("POSIX only: the blocks a file takes on disk (st_blocks)");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFixModes)

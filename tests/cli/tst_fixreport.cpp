@@ -4,6 +4,7 @@
 #include "tests/cli/capturedstream.h"
 
 // Qt
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TFixResult)
@@ -87,6 +88,9 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     TFixResult backslashName =
         withOutput(resultOf(TFixOutcome::AlreadyRepaired), QStringLiteral("TNR_\\xFF.ess"));
     backslashName.file = QStringLiteral("\\xFF.ess");
+    // A Windows name may hold a surrogate without its pair, which no UTF-8 can carry.
+    TFixResult loneSurrogate = controlName;
+    loneSurrogate.file = QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(".ess");
 
     QTest::newRow("written")
         << writtenResult(false) << plain
@@ -128,7 +132,7 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << QString();
     QTest::newRow("output is a folder")
         << withOutput(resultOf(TFixOutcome::OutputIsFolder), QStringLiteral("saves/")) << plain
-        << "save.ess: Skipped (saves/ is a folder)\n"
+        << "save.ess: Skipped (" + QDir::toNativeSeparators("saves/") + " is a folder)\n"
         << QString();
     QTest::newRow("a name that holds a line end stays on one line")
         << controlName << plain << "two\\x0Alines.ess: Already working (byte 42)\n"
@@ -140,11 +144,17 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << sameCopy << plain
         << "save.ess: Skipped (save.ess would get the same copy as a/save.ess)\n"
         << QString();
+#ifndef Q_OS_WIN
+    // A byte of a name that is no UTF-8 is POSIX's: on Windows the character is a lone surrogate.
     QTest::newRow("a byte that is no UTF-8 and a backslash read back apart")
         << rawByteName << plain << "\\xFF.ess: Already repaired (TNR_\\xFF.ess)\n"
         << QString();
+#endif
     QTest::newRow("a backslash is doubled")
         << backslashName << plain << "\\\\xFF.ess: Already repaired (TNR_\\\\xFF.ess)\n"
+        << QString();
+    QTest::newRow("a surrogate without its pair is shown by its number")
+        << loneSurrogate << plain << "lone \\uD800.ess: Already working (byte 42)\n"
         << QString();
     QTest::newRow("read error") << readError << plain << QString()
                                 << "tandrel: save.ess: cannot open: No such file or directory\n";
@@ -183,12 +193,14 @@ void TestFixReport::eachOutcomeHasItsLine_data()
            "\n"
         << "tandrel: save.ess: cannot open: No such file or directory\n";
     // The name that is no UTF-8 comes with its bytes; the one with a backslash is exact.
+#ifndef Q_OS_WIN
     QTest::newRow("json, a byte that is no UTF-8")
         << rawByteName << json
         << R"({"file":"\\xFF.ess","file_base64":"/y5lc3M=","output":"TNR_\\xFF.ess",)"
            R"("output_base64":"VE5SX/8uZXNz","status":"Already repaired"})"
            "\n"
         << QString();
+#endif
     QTest::newRow("json, a backslash")
         << backslashName << json
         << R"({"file":"\\xFF.ess","output":"TNR_\\xFF.ess","status":"Already repaired"})"

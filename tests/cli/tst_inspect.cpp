@@ -3,6 +3,7 @@
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QDir>
@@ -38,6 +39,7 @@ private slots:
     void floatTakesTheLocaleSeparatorOnlyInPlainText();
     void answersWhetherASavegameIsStuck_data();
     void answersWhetherASavegameIsStuck();
+    void argumentReachesTheProgramUnitForUnit();
 };
 
 void TestInspect::reportsEachKindOfFile_data()
@@ -141,7 +143,7 @@ void TestInspect::reportsEveryFileWhenOneFails()
     QCOMPARE(errors.size(), 2);
     // Each names the file once, after the program's name.
     QCOMPARE(errors[0], QStringLiteral("tandrel: ") + missing +
-                            QStringLiteral(": cannot open: No such file or directory"));
+                            ": cannot open: " + TestPlatform::missingFileMessage());
     QCOMPARE(errors[1], QStringLiteral("tandrel: ") + folder +
                             QStringLiteral(": a folder, not a savegame file"));
     QCOMPARE(run.exitCode, 1);
@@ -167,12 +169,14 @@ void TestInspect::reportAndErrorsKeepTheirOrderInOnePlace()
     QFETCH(QString, command);
     QFETCH(int, copies);
 
+    // Names in the folder the run starts in, so that a command line of many stays short (a
+    // Windows command line holds 32767 characters at most).
     TSavegameFolder dir;
-    const QString first = dir.filePath(QStringLiteral("first.ess"));
-    const QString missing = dir.filePath(QStringLiteral("missing.ess"));
-    const QString last = dir.filePath(QStringLiteral("last.ess"));
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(first));
-    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(last));
+    const QString first = QStringLiteral("first.ess");
+    const QString missing = QStringLiteral("missing.ess");
+    const QString last = QStringLiteral("last.ess");
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath(first)));
+    QVERIFY(wellFormedSavegame("\x00\x00\x00\x49").writeTo(dir.filePath(last)));
 
     QStringList arguments{command};
     if (command == QLatin1String("fix"))
@@ -180,7 +184,7 @@ void TestInspect::reportAndErrorsKeepTheirOrderInOnePlace()
     for (int i = 0; i < copies; ++i)
         arguments << first;
     arguments << missing << last << missing;
-    const TTandrelRun run = runTandrelIntoOnePipe(arguments);
+    const TTandrelRun run = runTandrelIntoOnePipe(arguments, dir.path());
 
     const QStringList lines = run.outLines();
     QCOMPARE(lines.size(), copies + 3);
@@ -229,12 +233,13 @@ void TestInspect::jsonHasOneObjectPerFile()
     QCOMPARE(objects[1].value("byte"), QJsonValue(0));
     QCOMPARE(objects[1].value("verdict"), QJsonValue("unknown"));
     // The status is one of the program's own texts; the error's words are the reason.
-    const QJsonObject missingObject{{"file", missing},
-                                    {"status", "Read failed"},
-                                    {"reason", "cannot open: No such file or directory"}};
+    const QJsonObject missingObject{
+        {"file", missing},
+        {"status", "Read failed"},
+        {"reason", "cannot open: " + TestPlatform::missingFileMessage()}};
     QCOMPARE(objects[2], missingObject);
     QCOMPARE(run.err, QStringLiteral("tandrel: ") + missing +
-                          QStringLiteral(": cannot open: No such file or directory\n"));
+                          ": cannot open: " + TestPlatform::missingFileMessage() + "\n");
     QCOMPARE(run.exitCode, 1);
 }
 
@@ -243,6 +248,7 @@ void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
     TSavegameFolder dir;
     const QString path = dir.filePath(QStringLiteral("half.ess"));
     QVERIFY(wellFormedSavegame("\x00\x00\x00\x3F").writeTo(path));
+    SKIP_UNLESS_POSIX("the locale is LC_ALL's, which a Windows program does not read");
     const QString german = QStringLiteral("de_DE.UTF-8");
 
     const TTandrelRun plain = runTandrel({QStringLiteral("inspect"), path}, QString(), german);
@@ -294,10 +300,25 @@ void TestInspect::answersWhetherASavegameIsStuck()
     const TTandrelRun run = runTandrel(QStringList{"inspect"} + arguments, dir.path());
     if (arguments.size() > 1)
         QCOMPARE(run.rawOut, out);
-    QCOMPARE(run.err, arguments.contains("missing.ess")
-                          ? "tandrel: missing.ess: cannot open: No such file or directory\n"
-                          : QString());
+    QCOMPARE(run.err,
+             arguments.contains("missing.ess")
+                 ? "tandrel: missing.ess: cannot open: " + TestPlatform::missingFileMessage() + '\n'
+                 : QString());
     QCOMPARE(run.exitCode, exitCode);
+}
+
+// A Windows name may hold a surrogate without its pair: the wide command line brings it to the
+// program unchanged, which the report then shows by its number.
+void TestInspect::argumentReachesTheProgramUnitForUnit()
+{
+    if (TestPlatform::isPosix)
+        QSKIP("Windows only: POSIX arguments are bytes, which hold no surrogate");
+    TSavegameFolder dir;
+    const QString name = QStringLiteral("lone ") + QChar(0xDC80) + QStringLiteral(".ess");
+    const TTandrelRun run = runTandrel({QStringLiteral("inspect"), name}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("tandrel: lone \\uDC80.ess: cannot open: ") +
+                          TestPlatform::missingFileMessage() + "\n");
 }
 
 QTEST_GUILESS_MAIN(TestInspect)

@@ -5,6 +5,7 @@
 #include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/atomicsave.h"
 #include "toolkit/core/errors.h"
 
@@ -220,6 +221,8 @@ void TestBytePatcher::fullDiskKeepsTheOutputPath_data()
 
 void TestBytePatcher::fullDiskKeepsTheOutputPath()
 {
+    SKIP_UNLESS_POSIX("a file-size limit (RLIMIT_FSIZE) cut short; on Windows a full disk is a "
+                      "failed write, tst_windowssave");
     QFETCH(QString, output);
     QFETCH(int, trailing);
 
@@ -291,7 +294,7 @@ void TestBytePatcher::outputTakenDuringTheSaveIsKept()
 
     verifyCycleClosed("Write failed", 0x40, 0x40000000);
     QVERIFY(FFrontEnd.outputExisted());
-    QCOMPARE(FFrontEnd.writeError(), FSavePath + " already exists");
+    QCOMPARE(FFrontEnd.writeError(), QDir::toNativeSeparators(FSavePath) + " already exists");
     QCOMPARE(readFile(FSavePath), QByteArray("another program's file"));
     QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"save.ess", "TNR_save.ess"}));

@@ -17,9 +17,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#ifdef Q_OS_UNIX
 // POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -61,7 +64,8 @@ private:
 
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
-    TFileSource FSource;
+    // A fresh one for every case: on Windows no file takes a name that an open reader holds.
+    std::optional<TFileSource> FSource;
     QString FOpenPath;
     QString FSavePath;
 };
@@ -69,6 +73,8 @@ private:
 void TestFileSource::init()
 {
     FFrontEnd = TFakeFrontEnd();
+    FSource.reset();
+    FSource.emplace();
     FOpenPath = FDir.filePath("save.ess");
     FSavePath = FDir.filePath("TNR_save.ess");
     QFile::remove(FOpenPath);
@@ -80,7 +86,7 @@ void TestFileSource::load(const TSavegameBuilder &save)
     QVERIFY(save.writeTo(FOpenPath));
     FFrontEnd.open(FOpenPath);
     FFrontEnd.setSavePath(FSavePath);
-    locateSavegameByte(FFrontEnd, FSource);
+    locateSavegameByte(FFrontEnd, *FSource);
 }
 
 void TestFileSource::findsTheMarkerAcrossPieces_data()
@@ -208,7 +214,7 @@ void TestFileSource::copiesThroughTheBuffer()
 
     const TSavegameBuilder save = markerAt(markerOffset, trailing);
     load(save);
-    patchSavegame(FFrontEnd, FSource);
+    patchSavegame(FFrontEnd, *FSource);
 
     QCOMPARE(FFrontEnd.status(), "Write success");
     QCOMPARE(readFile(FSavePath), patched(save, 0x40));
@@ -231,6 +237,7 @@ void TestFileSource::changedSavegameIsNotCopied_data()
 
 void TestFileSource::changedSavegameIsNotCopied()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, change);
 
     const TSavegameBuilder save = wellFormedSavegame();
@@ -269,21 +276,29 @@ void TestFileSource::changedSavegameIsNotCopied()
             QCOMPARE(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
         }
     }
-    patchSavegame(FFrontEnd, FSource);
+    patchSavegame(FFrontEnd, *FSource);
 
     QCOMPARE(FFrontEnd.status(), "Write failed");
     QCOMPARE(FFrontEnd.writeError(), FOpenPath + " changed while it was read");
     QVERIFY(!QFileInfo::exists(FSavePath));
     const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, change == "remove" ? QStringList() : QStringList{"save.ess"});
+#else
+    QSKIP("POSIX only: another program writing, replacing or removing the savegame while it is "
+          "open; the Windows reader's sharing refuses writers (tst_windowssave)");
+#endif
 }
 
 // /proc reports no size for what it makes as it is read: the reader takes what it delivers, as
 // the image does, and finds a text there, not an empty file.
 void TestFileSource::systemFileIsReadAsItDelivers()
 {
+#ifdef Q_OS_UNIX
     FFrontEnd.open(QStringLiteral("/proc/self/status"));
-    QCOMPARE(locateSavegameByte(FFrontEnd, FSource), TLoadOutcome::NotASavegame);
+    QCOMPARE(locateSavegameByte(FFrontEnd, *FSource), TLoadOutcome::NotASavegame);
+#else
+    QSKIP("POSIX only: the system's own files in /proc");
+#endif
 }
 
 // What the command line checks once a savegame is located, so that inspect reports nothing of a
@@ -302,6 +317,7 @@ void TestFileSource::changeSinceTheLoadIsSeen_data()
 
 void TestFileSource::changeSinceTheLoadIsSeen()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, change);
     QFETCH(bool, seen);
 
@@ -331,11 +347,15 @@ void TestFileSource::changeSinceTheLoadIsSeen()
 
     QString error;
     try {
-        FSource.checkUnchanged();
+        FSource->checkUnchanged();
     } catch (const TFileReadError &changed) {
         error = changed.message();
     }
     QCOMPARE(error, seen ? FOpenPath + " changed while it was read" : QString());
+#else
+    QSKIP("POSIX only: another program writing, replacing or removing the savegame while it is "
+          "open; the Windows reader's sharing refuses writers (tst_windowssave)");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFileSource)

@@ -78,6 +78,7 @@ class TestSavegameLocator : public QObject
 
 private slots:
     void initTestCase_data();
+    void initTestCase();
     void init();
 
     void locatesTheByte_data();
@@ -98,6 +99,7 @@ private:
     TFileSource FFileSource;
     TFakeFrontEnd FFrontEnd;
     QString FSamplePath;
+    QString FIdlePath;
 };
 
 void TestSavegameLocator::initTestCase_data()
@@ -115,6 +117,12 @@ TLoadOutcome TestSavegameLocator::locateThroughSource()
     return locateSavegameByte(FFrontEnd, FFileSource);
 }
 
+void TestSavegameLocator::initTestCase()
+{
+    FIdlePath = FDir.filePath("idle.ess");
+    QVERIFY(TSavegameBuilder::stuckSample().writeTo(FIdlePath));
+}
+
 void TestSavegameLocator::init()
 {
     // Every case starts after the sample savegame was located, so that what a failed load
@@ -130,6 +138,9 @@ void TestSavegameLocator::init()
 TLoadOutcome TestSavegameLocator::locate(const QByteArray &bytes)
 {
     const QString path = FDir.filePath("save.ess");
+    // The source lets go of the file it read last, as when the command line goes on to its next
+    // savegame: on Windows no other file takes that name while it is open.
+    FFileSource.load(FIdlePath);
     QFile::remove(path);
     if (!TSavegameBuilder().raw(bytes).writeTo(path))
         qFatal("cannot write %s", qPrintable(path));
@@ -327,7 +338,8 @@ void TestSavegameLocator::loadErrorLeavesEverythingAsItWas()
         locateThroughSource();
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(), message.arg(path));
+        // Messages name files with the system's separators.
+        QCOMPARE(error.message(), message.arg(QDir::toNativeSeparators(path)));
     }
     if (kind == PathKind::SparseFile)
         QFile::remove(path);

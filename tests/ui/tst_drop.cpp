@@ -2,10 +2,12 @@
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/widgets/application.h"
 #include "ui/quelsa.h"
 
 // Qt
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -195,7 +197,8 @@ void TestDrop::droppedFileOpensAsAConfirmedOpen()
     QVERIFY(result.dropAccepted);
     QCOMPARE(dropBox.seen, box);
     QCOMPARE(stateOf(*dropped, dropBox), stateOf(*opened, openBox));
-    QCOMPARE(stateOf(*dropped).texts.constFirst(), path);
+    // With the system's separators, as the open dialog gives the name.
+    QCOMPARE(stateOf(*dropped).texts.constFirst(), QDir::toNativeSeparators(path));
 }
 
 void TestDrop::dropIsTakenAsACopy_data()
@@ -226,7 +229,7 @@ void TestDrop::dropIsTakenAsACopy()
 
     QVERIFY(result.dropAccepted);
     QCOMPARE(result.action, taken);
-    QCOMPARE(stateOf(*window).texts.constFirst(), path);
+    QCOMPARE(stateOf(*window).texts.constFirst(), QDir::toNativeSeparators(path));
 }
 
 void TestDrop::anythingButOneLocalFileIsIgnored_data()
@@ -288,6 +291,8 @@ void TestDrop::nameThatIsNotKeptExactlyIsRefused_data()
 // file or none.
 void TestDrop::nameThatIsNotKeptExactlyIsRefused()
 {
+    SKIP_UNLESS_POSIX(
+        "names are bytes only on POSIX; Windows names are UTF-16, which every name keeps exactly");
     QFETCH(bool, twin);
 
     const QByteArray folder = QFile::encodeName(FDir->path());

@@ -4,6 +4,7 @@
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
@@ -221,6 +222,8 @@ void TestMain::opensTheFirstArgumentBeforeShowing()
     QFETCH(bool, relative);
     QFETCH(QStringList, moreArguments);
     QFETCH(QString, outputName);
+    if (fileName.contains(QLatin1Char('\\')))
+        SKIP_UNLESS_POSIX("a backslash separates folders on Windows");
 
     const TSavegameBuilder save = wellFormedSavegame();
     const QString path = writeSavegame(fileName, save);
@@ -313,7 +316,8 @@ void TestMain::startUpBoxesComeBeforeTheWindow()
     QVERIFY(!waitCursorOverBox);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(box.title, title);
-    QCOMPARE(box.text, QString(message).replace(QStringLiteral("PATH"), path));
+    QCOMPARE(box.text,
+             QString(message).replace(QStringLiteral("PATH"), QDir::toNativeSeparators(path)));
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(shownFont, boxFont);
@@ -357,6 +361,8 @@ void TestMain::nanFourBytesShowTheApplicationErrorBox()
 // the file of that text is another one.
 void TestMain::argumentThatIsNotKeptExactlyIsRefused()
 {
+    SKIP_UNLESS_POSIX(
+        "names are bytes only on POSIX; Windows names are UTF-16, which every name keeps exactly");
     const QString shown = writeSavegame(QStringLiteral("\uFFFD.ess"), wellFormedSavegame());
     const TFileAtBytes notUtf8(QFile::encodeName(FDir->path()) + "/\xff.ess",
                                wellFormedSavegame().bytes());
@@ -452,7 +458,8 @@ void TestMain::openOfANamedPipeSaysWhatItIs()
 {
     // A named pipe without a writer: opening it to read would wait for ever.
     const QString path = FDir->filePath(QStringLiteral("pipe.ess"));
-    QVERIFY(makeSpecialFile(path, TSpecialFile::NamedPipe));
+    if (!makeSpecialFile(path, TSpecialFile::NamedPipe))
+        QSKIP("a named pipe cannot be made here");
     start({});
 
     SeenBox box;

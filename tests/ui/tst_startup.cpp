@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tandrel/version.h"
+#include "tests/fixtures/testplatform.h"
 
 // Qt
 #include <QProcess>
@@ -80,6 +81,7 @@ void TestStartup::withoutADisplayOneLineAndExitOne_data()
 
 void TestStartup::withoutADisplayOneLineAndExitOne()
 {
+    SKIP_UNLESS_POSIX("no display: a Windows program always has its desktop");
     QFETCH(QStringList, arguments);
 
     const TRun run = runWithoutDisplay(arguments);

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/core/nativename.h"
 
+// Qt
+#include <QDir>
 // C++
 #include <algorithm>
 
 namespace {
-
-constexpr char16_t EscapeBase = 0xDC00; // + a byte of 0x80 and above
-constexpr char16_t FirstEscape = 0xDC80;
-constexpr char16_t LastEscape = 0xDCFF;
 
 bool isContinuation(unsigned char byte)
 {
@@ -74,11 +72,6 @@ void appendUtf8(QByteArray &into, char32_t codePoint)
     }
 }
 
-bool isEscape(char16_t unit)
-{
-    return unit >= FirstEscape && unit <= LastEscape;
-}
-
 } // namespace
 
 QString decodeNativeName(const QByteArray &bytes)
@@ -89,7 +82,7 @@ QString decodeNativeName(const QByteArray &bytes)
         char32_t codePoint = 0;
         const int length = validSequence(bytes, at, codePoint);
         if (length == 0) {
-            name += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at])));
+            name += QChar(char16_t(RawByteEscapeBase + static_cast<unsigned char>(bytes[at])));
             ++at;
             continue;
         }
@@ -114,8 +107,8 @@ QByteArray encodeNativeName(const QString &name)
             QChar::isLowSurrogate(name[at + 1].unicode())) {
             appendUtf8(bytes, QChar::surrogateToUcs4(unit, name[at + 1].unicode()));
             ++at;
-        } else if (isEscape(unit)) {
-            bytes += char(unit - EscapeBase);
+        } else if (isRawByteEscape(unit)) {
+            bytes += char(unit - RawByteEscapeBase);
         } else {
             // Another lone surrogate stands for no bytes; it is written in UTF-8's pattern all
             // the same, which decodes to other text, so isExactNativeName says false for it.
@@ -125,34 +118,34 @@ QByteArray encodeNativeName(const QString &name)
     return bytes;
 }
 
-bool isExactNativeName(const QString &name)
-{
-    return !name.contains(QChar::ReplacementCharacter) &&
-           decodeNativeName(encodeNativeName(name)) == name;
-}
-
 bool isValidUtf8Name(const QString &name)
 {
-    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return isEscape(c.unicode()); });
-}
-
-std::optional<quint8> rawNameByte(QChar c)
-{
-    if (!isEscape(c.unicode()))
-        return std::nullopt;
-    return quint8(c.unicode() - EscapeBase);
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return rawNameByte(c).has_value(); });
 }
 
 QString displayNativeName(const QString &name)
 {
+    // With the system's own separators: backslashes on Windows, as its users write paths.
+    const QString path = QDir::toNativeSeparators(name);
+    const auto hex = [](uint value, int digits) {
+        return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    };
     QString shown;
-    shown.reserve(name.size());
-    for (const QChar c : name) {
-        if (const std::optional<quint8> byte = rawNameByte(c))
-            shown += QStringLiteral("\\x") +
-                     QString::number(*byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        else
+    shown.reserve(path.size());
+    for (qsizetype at = 0; at < path.size(); ++at) {
+        const QChar c = path[at];
+        if (const std::optional<quint8> byte = rawNameByte(c)) {
+            shown += QStringLiteral("\\x") + hex(*byte, 2);
+        } else if (c.isHighSurrogate() && at + 1 < path.size() && path[at + 1].isLowSurrogate()) {
             shown += c;
+            shown += path[++at];
+        } else if (c.isSurrogate()) {
+            // A name on Windows may hold a surrogate without its pair; no text can show one.
+            shown += QStringLiteral("\\u") + hex(c.unicode(), 4);
+        } else {
+            shown += c;
+        }
     }
     return shown;
 }

@@ -12,3 +12,7 @@
 // character of a name; "\", "/" and the drive colon ":" on Windows.
 QString ExtractFilePath(const QString &path);
 QString ExtractFileName(const QString &path);
+
+// Where the last of the platform's separators stands in path, or -1 (pathsplit_posix.cpp,
+// pathsplit_win.cpp).
+qsizetype lastPathSeparator(const QString &path);

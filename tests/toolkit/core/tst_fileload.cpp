@@ -1,30 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/fileload.h"
 #include "toolkit/core/memorystream.h"
 
 // Qt
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 // C++
+#include <cstdio>
 #include <cstring>
-// POSIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr qint64 MiB = qint64(1) << 20;
 // Every 64 KiB of the test files holds a word that names its own place; the rest is a hole.
 constexpr qint64 MarkerStep = 64 << 10;
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
 
 QByteArray markerAt(qint64 offset)
 {
@@ -36,16 +32,28 @@ QByteArray markerAt(qint64 offset)
 // all, leaves markers that name other offsets, or none.
 bool makeMarkedFile(const QString &path, qint64 size)
 {
-    const int fd = open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = ftruncate(fd, size) == 0;
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly) && file.resize(size);
     for (qint64 offset = 0; ok && offset + 16 <= size; offset += MarkerStep)
-        ok = pwrite(fd, markerAt(offset).constData(), 16, offset) == 16;
+        ok = file.seek(offset) && file.write(markerAt(offset)) == 16;
     // The last bytes too, so that a read that stops early shows.
     if (ok && size >= 16)
-        ok = pwrite(fd, "the file's end..", 16, size - 16) == 16;
-    return close(fd) == 0 && ok;
+        ok = file.seek(size - 16) && file.write("the file's end..", 16) == 16;
+    return file.flush() && ok;
+}
+
+// What another program does to the file: writes bytes at offset, or cuts it to size.
+bool writeAt(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) &&
+           file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool cutTo(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.resize(size);
 }
 
 // Where the image differs from the marked file; empty when it holds the file exactly.
@@ -68,11 +76,13 @@ QString firstDifference(const TImageBuffer &image, qint64 size)
     return {};
 }
 
-// Sets the file's times into the past, so that any later write shows in them.
+// Sets the file's modification time into the past, so that any later write shows in it.
 bool ageFile(const QString &path)
 {
-    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-    return utimensat(AT_FDCWD, native(path).constData(), past, 0) == 0;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000),
+                            QFileDevice::FileModificationTime);
 }
 
 // What another program does to the file once it is open.
@@ -154,6 +164,8 @@ void TestFileLoad::fileChangedWhileReadIsRefused_data()
 
 void TestFileLoad::fileChangedWhileReadIsRefused()
 {
+    SKIP_UNLESS_POSIX("another program writing or replacing the file while it is read; the Windows "
+                      "reader's sharing refuses writers (tst_windowssave)");
     QFETCH(qint64, size);
     QFETCH(TChange, change);
 
@@ -163,31 +175,28 @@ void TestFileLoad::fileChangedWhileReadIsRefused()
     QVERIFY(ageFile(path));
     bool changed = false;
     loadTestHooks().beforeReading = [&] {
-        const int fd = open(native(path).constData(), O_WRONLY | O_CLOEXEC);
         switch (change) {
         case TChange::Truncated:
-            changed = ftruncate(fd, size / 2) == 0;
+            changed = cutTo(path, size / 2);
             break;
         case TChange::TruncatedToNothing:
-            changed = ftruncate(fd, 0) == 0;
+            changed = cutTo(path, 0);
             break;
         case TChange::Appended:
-            changed = pwrite(fd, "more", 4, size) == 4;
+            changed = writeAt(path, size, "more");
             break;
         case TChange::RewrittenInPlace:
-            changed = pwrite(fd, "other bytes", 11, size / 2) == 11;
+            changed = writeAt(path, size / 2, "other bytes");
             break;
         case TChange::ReplacedAtItsName: {
             const QString other = dir.filePath("other.ess");
-            const int otherFd =
-                makeMarkedFile(other, size) ? open(native(other).constData(), O_WRONLY) : -1;
-            changed = pwrite(otherFd, "other bytes", 11, size / 2) == 11 && close(otherFd) == 0 &&
+            changed = makeMarkedFile(other, size) && writeAt(other, size / 2, "other bytes") &&
                       ageFile(other) &&
-                      rename(native(other).constData(), native(path).constData()) == 0;
+                      std::rename(QFile::encodeName(other).constData(),
+                                  QFile::encodeName(path).constData()) == 0;
             break;
         }
         }
-        close(fd);
     };
 
     TMemoryStream stream;
@@ -196,7 +205,7 @@ void TestFileLoad::fileChangedWhileReadIsRefused()
         stream.LoadFromFile(path);
         QFAIL("no error raised");
     } catch (const TFileReadError &error) {
-        QCOMPARE(error.message(), path + " changed while it was read");
+        QCOMPARE(error.message(), QDir::toNativeSeparators(path) + " changed while it was read");
     }
     QVERIFY(changed);
     QCOMPARE(QByteArray(stream.Memory(), stream.Size()), QByteArray("kept"));
@@ -214,16 +223,14 @@ void TestFileLoad::systemFileHoldsWhatItDelivers_data()
 
 void TestFileLoad::systemFileHoldsWhatItDelivers()
 {
+    SKIP_UNLESS_POSIX("the system's own files in /proc and /sys");
     QFETCH(QString, path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         QSKIP("this system file is not there");
     const QByteArray delivered = file.readAll();
-    struct stat status
-    {};
-    QCOMPARE(stat(native(path).constData(), &status), 0);
-    QVERIFY2(status.st_size != delivered.size(), "the file reports its true size");
+    QVERIFY2(QFileInfo(path).size() != delivered.size(), "the file reports its true size");
 
     TMemoryStream stream;
     stream.Write(QByteArray(8192, '\1').constData(), 8192);
@@ -241,6 +248,7 @@ void TestFileLoad::systemFileHoldsWhatItDelivers()
 // of /sys after a regular file, and a regular file after it, are each read as what they are.
 void TestFileLoad::systemFilesAndRegularOnesInTurn()
 {
+    SKIP_UNLESS_POSIX("the system's own files in /proc and /sys");
     const QString system = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
     QFile file(system);
     if (!file.open(QIODevice::ReadOnly))
@@ -285,11 +293,10 @@ void TestFileLoad::sizeLimitHoldsAtItsEdges()
     const QString path = dir.filePath("save.ess");
     QVERIFY(makeMarkedFile(path, size));
     if (grown > 0) {
+        SKIP_UNLESS_POSIX("another program writing the file while it is read; the Windows "
+                          "reader's sharing refuses it (tst_windowssave)");
         loadTestHooks().beforeReading = [&] {
-            const int fd = open(native(path).constData(), O_WRONLY | O_CLOEXEC);
-            QByteArray more(grown, 'g');
-            QVERIFY(pwrite(fd, more.constData(), std::size_t(grown), size) == grown);
-            close(fd);
+            QVERIFY(writeAt(path, size, QByteArray(grown, 'g')));
         };
     }
     try {
@@ -298,7 +305,7 @@ void TestFileLoad::sizeLimitHoldsAtItsEdges()
         const QString difference = firstDifference(image, size);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     } catch (const TError &raised) {
-        QCOMPARE(raised.message(), error.arg(path));
+        QCOMPARE(raised.message(), error.arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -318,8 +325,8 @@ void TestFileLoad::streamRefusesOneByteAboveItsLimit()
         stream.LoadFromFile(path);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(),
-                 "Cannot open file " + path + ": it is larger than 2147483647 bytes");
+        QCOMPARE(error.message(), "Cannot open file " + QDir::toNativeSeparators(path) +
+                                      ": it is larger than 2147483647 bytes");
     }
     QCOMPARE(stream.Size(), 0);
 }

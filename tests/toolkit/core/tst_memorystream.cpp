@@ -3,6 +3,7 @@
 #include "tests/fixtures/memorylimit.h"
 #include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/atomicsave.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/memorystream.h"
@@ -65,7 +66,8 @@ bool makeExisting(const QString &path, TExisting existing)
     case TExisting::RegularFile:
         return writeFile(path, "the earlier copy");
     case TExisting::LinkToRegularFile:
-        return writeFile(path + ".target", "the earlier copy") &&
+        // Qt makes a shortcut on Windows, where a symbolic link needs a privilege.
+        return TestPlatform::isPosix && writeFile(path + ".target", "the earlier copy") &&
                QFile::link(QFileInfo(path + ".target").fileName(), path);
     case TExisting::DanglingLink:
         return makeSpecialFile(path, TSpecialFile::DanglingLink);
@@ -170,8 +172,10 @@ void TestMemoryStream::loadReplacesContentsAndRewinds()
     QTemporaryDir dir;
     const QString path = dir.filePath("save.ess");
     QVERIFY(writeFile(path, contents));
-    if (throughLink)
+    if (throughLink) {
+        SKIP_UNLESS_POSIX("a symbolic link needs a privilege on Windows");
         QVERIFY(QFile::link(path, dir.filePath("link.ess")));
+    }
 
     TMemoryStream stream;
     stream.Write("previous contents", 17);
@@ -202,8 +206,8 @@ void TestMemoryStream::loadOfMissingFileNamesThePathAndTheReason()
         stream.LoadFromFile(path);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(), "Cannot open file " + path);
-        QCOMPARE(error.reason(), QStringLiteral("No such file or directory"));
+        QCOMPARE(error.message(), "Cannot open file " + QDir::toNativeSeparators(path));
+        QCOMPARE(error.reason(), TestPlatform::missingFileMessage());
     }
     QCOMPARE(stream.Size(), 4);
 }
@@ -243,13 +247,15 @@ void TestMemoryStream::loadRefusesWhatIsNotARegularFile()
         stream.LoadFromFile(path);
         QFAIL("no error raised");
     } catch (const TFileOpenError &error) {
-        QCOMPARE(error.message(), path + " is " + what + ", not a savegame file");
+        QCOMPARE(error.message(),
+                 QDir::toNativeSeparators(path) + " is " + what + ", not a savegame file");
     }
     QCOMPARE(QByteArray(stream.Memory(), stream.Size()), QByteArray("kept"));
 }
 
 void TestMemoryStream::loadWithoutEnoughMemorySaysSo()
 {
+    SKIP_UNLESS_POSIX("an address-space limit (RLIMIT_AS)");
     QTemporaryDir dir;
     const QString path = dir.filePath("large.ess");
     QFile file(path);
@@ -322,7 +328,7 @@ void TestMemoryStream::saveFollowsTheReplaceMode()
             stream.SaveToFile(path, mode);
             QVERIFY2(error.isEmpty(), "no error raised");
         } catch (const TFileWriteError &raised) {
-            QCOMPARE(raised.message(), error.arg(path));
+            QCOMPARE(raised.message(), error.arg(QDir::toNativeSeparators(path)));
             QCOMPARE(dynamic_cast<const TFileExistsError *>(&raised) != nullptr,
                      mode == TReplaceMode::KeepExisting);
         }
@@ -343,6 +349,8 @@ void TestMemoryStream::saveFollowsTheReplaceMode()
 
 void TestMemoryStream::replacedFileKeepsItsPermissions()
 {
+    SKIP_UNLESS_POSIX("permission bits and the umask; Windows keeps who may read and write in the "
+                      "ACL, which ReplaceFileW keeps");
     for (const bool named : {false, true}) {
         saveTestHooks().withoutUnnamedTemporary = named;
         QTemporaryDir dir;
@@ -395,6 +403,9 @@ void TestMemoryStream::nameTakenDuringTheSave()
         bool made = false;
         saveTestHooks().withoutUnnamedTemporary = named;
         saveTestHooks().beforeNaming = [&] { made = makeExisting(path, appearing); };
+        if (!makeExisting(dir.filePath("probe.ess"), appearing))
+            QSKIP("this entry cannot be made here");
+        QFile::remove(dir.filePath("probe.ess"));
         TMemoryStream stream;
         stream.Write("TES4SAVEGAME", 12);
 
@@ -442,6 +453,8 @@ void TestMemoryStream::saveCutShortKeepsThePath_data()
 
 void TestMemoryStream::saveCutShortKeepsThePath()
 {
+    SKIP_UNLESS_POSIX("a file-size limit (RLIMIT_FSIZE) cut short; on Windows a full disk is a "
+                      "failed write, tst_windowssave");
     QFETCH(int, size);
     QFETCH(bool, existing);
 

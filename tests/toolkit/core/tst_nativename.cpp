@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: MIT
+#include "tests/fixtures/testplatform.h"
 #include "toolkit/core/nativename.h"
 
 // Qt
 #include <QFile>
 #include <QTest>
+
+namespace {
+
+// How a message shows a character that holds a raw byte: as the byte where names are bytes
+// (POSIX); on Windows, where names are UTF-16, such a character is a surrogate without its pair.
+QString shownRaw(const char *hexDigits)
+{
+    return (TestPlatform::isPosix ? QStringLiteral("\\x") : QStringLiteral("\\uDC")) +
+           QLatin1String(hexDigits);
+}
+
+} // namespace
 
 class TestNativeName : public QObject
 {
@@ -32,20 +45,22 @@ void TestNativeName::decodeKeepsEveryByte_data()
         << QByteArray("\xf0\x9f\x98\x80") << QString::fromUcs4(U"\U0001F600")
         << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("lone byte FF") << QByteArray("\xff.ess") << QString(QChar(0xDCFF)) + ".ess"
-                                  << "\\xFF.ess";
+                                  << shownRaw("FF") + ".ess";
     QTest::newRow("Latin-1 letter")
-        << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9)) << "caf\\xE9";
+        << QByteArray("caf\xe9") << "caf" + QString(QChar(0xDCE9)) << "caf" + shownRaw("E9");
     QTest::newRow("sequence cut short at the end")
-        << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82) << "a\\xE2\\x82";
+        << QByteArray("a\xe2\x82") << "a" + QString(QChar(0xDCE2)) + QChar(0xDC82)
+        << "a" + shownRaw("E2") + shownRaw("82");
     QTest::newRow("overlong slash")
-        << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF) << "\\xC0\\xAF";
+        << QByteArray("\xc0\xaf") << QString(QChar(0xDCC0)) + QChar(0xDCAF)
+        << shownRaw("C0") + shownRaw("AF");
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xb3\xbf") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCBF)
-        << "\\xED\\xB3\\xBF";
+        << shownRaw("ED") + shownRaw("B3") + shownRaw("BF");
     QTest::newRow("past U+10FFFF")
         << QByteArray("\xf4\x90\x80\x80")
         << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80)
-        << "\\xF4\\x90\\x80\\x80";
+        << shownRaw("F4") + shownRaw("90") + shownRaw("80") + shownRaw("80");
     QTest::newRow("U+FFFD itself is text")
         << QByteArray("\xef\xbf\xbd") << QString(QChar::ReplacementCharacter)
         << QString(QChar::ReplacementCharacter);
@@ -98,7 +113,8 @@ void TestNativeName::exactNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, exact);
-    QCOMPARE(isExactNativeName(name), exact);
+    // Windows names files with UTF-16, which a QString holds unit for unit: every name is exact.
+    QCOMPARE(isExactNativeName(name), exact || !TestPlatform::isPosix);
 }
 
 QTEST_GUILESS_MAIN(TestNativeName)

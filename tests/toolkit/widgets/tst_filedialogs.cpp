@@ -2,6 +2,7 @@
 #include "tests/fixtures/modalwatch.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
+#include "tests/fixtures/testplatform.h"
 
 #include "toolkit/widgets/opendialog.h"
 #include "toolkit/widgets/savedialog.h"
@@ -204,7 +205,8 @@ void TestFileDialogs::filterIndexRememberedAfterConfirmOnly()
     QCOMPARE(dialog->Execute(), confirm);
     QCOMPARE(picked, QStringLiteral("Savegames"));
     QCOMPARE(dialog->FilterIndex(), filterIndex);
-    QCOMPARE(dialog->FileName(), confirm ? path : QString());
+    // The dialog gives the name with the system's separators.
+    QCOMPARE(dialog->FileName(), confirm ? QDir::toNativeSeparators(path) : QString());
 }
 
 void TestFileDialogs::defaultExtGivenToANameWithout_data()
@@ -228,7 +230,7 @@ void TestFileDialogs::defaultExtGivenToANameWithout()
     whenModal<QFileDialog>([&](QFileDialog *fileDialog) { typeAndEnter(fileDialog, typed); });
 
     QVERIFY(dialog->Execute());
-    QCOMPARE(dialog->FileName(), FDir.filePath(chosen));
+    QCOMPARE(dialog->FileName(), QDir::toNativeSeparators(FDir.filePath(chosen)));
 }
 
 void TestFileDialogs::typedMissingFolderRefused_data()
@@ -256,7 +258,8 @@ void TestFileDialogs::typedMissingFolderRefused()
 
     QVERIFY(!dialog->Execute());
     QVERIFY(warning.seen);
-    QVERIFY2(warning.text.contains(missingFolder), qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(missingFolder)),
+             qPrintable(warning.text));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY(stayedOpen);
 }
@@ -310,7 +313,7 @@ void TestFileDialogs::saveAsksBeforeReplacing()
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(stayedOpen, !replaced);
     if (replaced)
-        QCOMPARE(dialog->FileName(), existing);
+        QCOMPARE(dialog->FileName(), QDir::toNativeSeparators(existing));
 }
 
 void TestFileDialogs::saveAsksBeforeTheExtensionNamesAFile_data()
@@ -349,7 +352,7 @@ void TestFileDialogs::saveAsksBeforeTheExtensionNamesAFile()
     QVERIFY2(question.contains(QStringLiteral("Save 12.ess")), qPrintable(question));
     QCOMPARE(shownAgain, !replaced);
     if (replaced)
-        QCOMPARE(dialog->FileName(), existing);
+        QCOMPARE(dialog->FileName(), QDir::toNativeSeparators(existing));
 }
 
 void TestFileDialogs::saveRefusesWhatCannotBeWritten_data()
@@ -373,6 +376,8 @@ void TestFileDialogs::saveRefusesWhatCannotBeWritten()
     QFETCH(QString, protectedPath);
     QFETCH(QString, typed);
     QFETCH(QString, mentioned);
+    if (!protectedPath.endsWith(QStringLiteral(".ess")))
+        SKIP_UNLESS_POSIX("a folder's write bit; Windows keeps who may write in its ACL");
 
     const QString path = FDir.filePath(protectedPath);
     if (protectedPath.endsWith(QStringLiteral(".ess")))
@@ -417,6 +422,8 @@ void TestFileDialogs::refusesANameThatIsNotKeptExactly_data()
 // names another file, or none.
 void TestFileDialogs::refusesANameThatIsNotKeptExactly()
 {
+    SKIP_UNLESS_POSIX(
+        "names are bytes only on POSIX; Windows names are UTF-16, which every name keeps exactly");
     QFETCH(Kind, kind);
     QFETCH(bool, twin);
 
