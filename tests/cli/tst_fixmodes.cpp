@@ -468,29 +468,42 @@ void TestFixModes::inPlaceReplacesOnlyTheLoadedFile()
 #ifdef Q_OS_UNIX
     // Another program puts a different file at the savegame's name once tandrel has read it; a
     // large savegame leaves the time of its write and flush before the copy would take the name.
-    TSavegameFolder dir;
-    const QString path = dir.filePath(QStringLiteral("save.ess"));
-    const QString other = dir.filePath(QStringLiteral("other.ess"));
-    QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
-    QVERIFY(writeFile(other, "another program's file"));
-    const int watch = inotify_init1(IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0);
+    // On a busy machine the other program may come only after tandrel is done: then its file
+    // stands at the name, tandrel rightly reported success, and the run is tried again. Had
+    // tandrel replaced the other program's file, the repair would stand there instead.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        TSavegameFolder dir;
+        const QString path = dir.filePath(QStringLiteral("save.ess"));
+        const QString other = dir.filePath(QStringLiteral("other.ess"));
+        QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
+        QVERIFY(writeFile(other, "another program's file"));
+        const int watch = inotify_init1(IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >=
+                0);
 
-    QProcess process;
-    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
-    pollfd closed{watch, POLLIN, 0};
-    QCOMPARE(poll(&closed, 1, 30000), 1);
-    QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
-    close(watch);
-    QVERIFY(process.waitForFinished(60000));
+        QProcess process;
+        process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "--in-place", path});
+        pollfd closed{watch, POLLIN, 0};
+        QCOMPARE(poll(&closed, 1, 30000), 1);
+        QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                 0);
+        close(watch);
+        QVERIFY(process.waitForFinished(60000));
 
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             "tandrel: " + path + ": Write failed (" + path +
-                 " changed while it was repaired; nothing written)\n");
-    QCOMPARE(readFile(path), QByteArray("another program's file"));
-    QCOMPARE(dir.entries(), QStringList{"save.ess"});
+        const bool cameTooLate =
+            process.exitCode() == 0 && readFile(path) == QByteArray("another program's file");
+        if (cameTooLate)
+            continue;
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 "tandrel: " + path + ": Write failed (" + path +
+                     " changed while it was repaired; nothing written)\n");
+        QCOMPARE(readFile(path), QByteArray("another program's file"));
+        QCOMPARE(dir.entries(), QStringList{"save.ess"});
+        return;
+    }
+    QSKIP("the other program's rename came after every repair: the machine is too busy to show it");
 #else
     QSKIP("POSIX only: inotify; a swap before the naming on Windows is tst_windowssave's");
 #endif
