@@ -16,7 +16,6 @@ class TestFix : public QObject
     Q_OBJECT
 
 private slots:
-    void writesTheRepairedCopyBesideTheSavegame();
     void repairsASavegameOfAnyName_data();
     void repairsASavegameOfAnyName();
     void proposesTheOutputNameBesideTheSavegame_data();
@@ -37,31 +36,14 @@ private slots:
     void refusesAnAddressAtTheDisplaysLimit();
 };
 
-void TestFix::writesTheRepairedCopyBesideTheSavegame()
-{
-    TSavegameFolder dir;
-    const QString path = dir.filePath(QStringLiteral("save.ess"));
-    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
-    const TSavegameBuilder save = wellFormedSavegame("\x00\x00\x00\x49");
-    QVERIFY(save.writeTo(path));
-
-    const TTandrelRun run = runTandrel({QStringLiteral("fix"), path});
-    QCOMPARE(run.outLines(),
-             QStringList{path + QStringLiteral(": Write success; saved as ") +
-                         QDir::toNativeSeparators(copy) +
-                         QStringLiteral("; byte 40 at address %1; four bytes 40000000; float 2")
-                             .arg(hex(save.address()))});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(readFile(copy), patched(save, 0x40));
-    QCOMPARE(readFile(path), save.bytes());
-}
-
-// The name reaches the program and the system as the user gave it: letters beyond Latin-1, a
-// pair of surrogates, a path longer than Windows's MAX_PATH of 260 characters.
+// The copy is written beside the savegame, which stays as it was. The name reaches the program
+// and the system as the user gave it: letters beyond Latin-1, a pair of surrogates, a path
+// longer than Windows's MAX_PATH of 260 characters.
 void TestFix::repairsASavegameOfAnyName_data()
 {
     QTest::addColumn<QString>("name");
 
+    QTest::newRow("a plain name") << QStringLiteral("save.ess");
     QTest::newRow("letters beyond Latin-1") << QStringLiteral("caf\u00e9 \u4e2d.ess");
     QTest::newRow("a pair of surrogates") << QString::fromUcs4(U"\U0001F600.ess");
     QTest::newRow("beyond 260 characters")
@@ -86,6 +68,7 @@ void TestFix::repairsASavegameOfAnyName()
                              .arg(hex(save.address()))});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(copy), patched(save, 0x40));
+    QCOMPARE(readFile(path), save.bytes());
 }
 
 void TestFix::proposesTheOutputNameBesideTheSavegame_data()
