@@ -34,13 +34,15 @@ void describeProgram(QCommandLineParser &parser)
         QStringLiteral(
             "Checks and repairs the animation byte of savegames.\n\n"
             "Commands:\n"
-            "  inspect [--json] FILE...\n"
-            "      Reports the located byte of each savegame.\n"
+            "  inspect [-l | -q | --json] FILE...\n"
+            "      Reports the located byte of each savegame, or which are stuck.\n"
             "  fix [-a] [-p HH] [-o PATH | --output-dir DIR | --in-place] [-f] [-n] [--json] "
             "FILE...\n"
             "      Writes a repaired copy of each stuck savegame.\n"
             "  help [COMMAND]\n"
             "      Shows this help, or the help of a command.\n\n"
+            "inspect and fix also take -r (the savegames under folders) and\n"
+            "--files-from LIST [-0] (names from LIST, - for standard input).\n"
             "'%1 help COMMAND' or '%1 COMMAND --help' describes a command's options.\n"
             "%2")
             .arg(programName(), jsonNumbersNote()));
@@ -69,7 +71,7 @@ int inspectCommand(const QStringList &arguments, TReportStream &out, TReportStre
     TInspectArguments inspect;
     if (const auto ended = inspect.parse(arguments, out, err))
         return *ended;
-    return runInspect(inspect.files(), inspect.format(), out, err);
+    return runInspect(inspect.files(), inspect.options(), out, err);
 }
 
 int fixCommand(const QStringList &arguments, TReportStream &out, TReportStream &err)
@@ -79,6 +81,35 @@ int fixCommand(const QStringList &arguments, TReportStream &out, TReportStream &
         return *ended;
     surviveLostReader();
     return runFix(fix.files(), fix.options(), out, err);
+}
+
+// Where an option that the program does not take before the command belongs: "Option '--json'
+// goes after the command: tandrel inspect --json ...". Empty when no command takes it.
+QString misplacedOptionText(const QStringList &arguments)
+{
+    const TInspectArguments inspect;
+    const TFixArguments fix;
+    // The command typed after the option, or else the first that takes it.
+    QString command;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == inspectName || argument == fixName) {
+            command = argument;
+            break;
+        }
+    }
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == command || argument == QLatin1String("--"))
+            break;
+        const bool byInspect = inspect.parser().knowsOption(argument);
+        const bool byFix = fix.parser().knowsOption(argument);
+        if (!byInspect && !byFix)
+            continue;
+        if (command.isEmpty() || (command == inspectName ? !byInspect : !byFix))
+            command = byInspect ? inspectName : fixName;
+        return QStringLiteral("Option '%1' goes after the command: %2 %3 %1 ...")
+            .arg(argument, programName(), command);
+    }
+    return QString();
 }
 
 } // namespace
@@ -92,8 +123,12 @@ int runCommandLine(const QStringList &arguments, TReportStream &out, TReportStre
     const QCommandLineOption help = helpOption();
     const QCommandLineOption version = versionOption();
     parser.addOptions({help, version});
-    if (!parser.parse(arguments))
-        return usageError(err, parseErrorText(parser, {help, version}, arguments));
+    if (!parser.parse(arguments)) {
+        const QString misplaced = misplacedOptionText(arguments);
+        return usageError(err, misplaced.isEmpty()
+                                   ? parseErrorText(parser, {help, version}, arguments)
+                                   : misplaced);
+    }
     if (parser.isSet(version))
         return showVersion(out);
     if (parser.isSet(help))

@@ -156,9 +156,18 @@ std::optional<int> TCommandParser::parse(const QStringList &arguments, TReportSt
     if (FParser.isSet(FVersion))
         return showVersion(out);
     FFiles = FParser.positionalArguments();
-    if (FFiles.isEmpty())
-        return usageError(err, QStringLiteral("%1 needs at least one FILE.").arg(FCommand));
+    if (FFiles.isEmpty() && (FFilesFrom.isEmpty() || !FParser.isSet(FFilesFrom.constFirst())))
+        return usageError(err, FFilesFrom.isEmpty()
+                                   ? QStringLiteral("%1 needs at least one FILE.").arg(FCommand)
+                                   : QStringLiteral("%1 needs at least one FILE, or --%2.")
+                                         .arg(FCommand, FFilesFrom.constLast()));
     return std::nullopt;
+}
+
+bool TCommandParser::knowsOption(const QString &argument) const
+{
+    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1 &&
+           isKnownOption(FOptions, argument);
 }
 
 QString TCommandParser::helpText() const

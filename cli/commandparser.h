@@ -26,6 +26,8 @@ public:
     TCommandParser(QString command, const QString &description);
 
     void addOptions(const QList<QCommandLineOption> &options);
+    // With option given, the command needs no FILE: the option names the files.
+    void takeFilesFrom(const QCommandLineOption &option) { FFilesFrom = option.names(); }
 
     // Returns the exit status when the run ends here: the help or the version shown on out,
     // or a usage error reported on err. Returns nothing when the command goes on with files().
@@ -34,6 +36,10 @@ public:
     const QStringList &files() const { return FFiles; }
     bool isSet(const QCommandLineOption &option) const { return FParser.isSet(option); }
     QString value(const QCommandLineOption &option) const { return FParser.value(option); }
+    QStringList values(const QCommandLineOption &option) const { return FParser.values(option); }
+
+    // Whether argument, which begins with a dash, is one of this command's options.
+    bool knowsOption(const QString &argument) const;
 
     // "Usage: tandrel COMMAND [options] FILE...", the description, the options and FILE.
     QString helpText() const;
@@ -51,4 +57,5 @@ private:
     QCommandLineOption FVersion;
     QList<QCommandLineOption> FOptions;
     QStringList FFiles;
+    QStringList FFilesFrom;
 };

@@ -27,7 +27,8 @@ TFixArguments::TFixArguments()
                              "A working savegame (byte 40 to 48) gets no copy and counts as done;\n"
                              "one with any other byte is skipped. --all patches them all. A copy\n"
                              "that already holds this repair counts as done; one that differs is\n"
-                             "kept unless --force is given.\n"
+                             "kept unless --force is given. A repaired copy (TNR_x.ess beside\n"
+                             "x.ess) gets no copy of its own; name one with -o to repair it.\n"
                              "%1")
                   .arg(jsonNumbersNote())),
       FAll({QStringLiteral("a"), QStringLiteral("all")},
@@ -53,15 +54,18 @@ TFixArguments::TFixArguments()
              QStringLiteral("Replaces an output file that exists and differs.")),
       FDryRun({QStringLiteral("n"), QStringLiteral("dry-run")},
               QStringLiteral("Decides and reports as fix would, but writes nothing.")),
-      FJson(jsonOption())
+      FJson(jsonOption()), FFileList(false)
 {
     FParser.addOptions({FAll, FPreset, FOutput, FOutputDir, FInPlace, FForce, FDryRun, FJson});
+    FFileList.addTo(FParser);
 }
 
 std::optional<int> TFixArguments::parse(const QStringList &arguments, TReportStream &out,
                                         TReportStream &err)
 {
     if (const auto ended = FParser.parse(arguments, out, err))
+        return ended;
+    if (const auto ended = FFileList.gather(FParser, err))
         return ended;
     return readOptions(err);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/commandparser.h"
+#include "cli/filelist.h"
 #include "cli/fixcommand.h"
 
 // Qt
@@ -23,9 +24,10 @@ public:
     // one-digit preset, and one that gives no working animation, are taken with a note on err.
     std::optional<int> parse(const QStringList &arguments, TReportStream &out, TReportStream &err);
 
-    const QStringList &files() const { return FParser.files(); }
+    const QList<TListedFile> &files() const { return FFileList.files(); }
     const TFixOptions &options() const { return FOptions; }
     QString helpText() const { return FParser.helpText(); }
+    const TCommandParser &parser() const { return FParser; }
 
 private:
     std::optional<int> readOptions(TReportStream &err);
@@ -41,5 +43,6 @@ private:
     QCommandLineOption FForce;
     QCommandLineOption FDryRun;
     QCommandLineOption FJson;
+    TFileListOptions FFileList;
     TFixOptions FOptions;
 };

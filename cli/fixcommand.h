@@ -5,10 +5,11 @@
 #include "core/displays.h"
 
 // Qt
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 class TReportStream;
+struct TListedFile;
 
 struct TFixOptions
 {
@@ -30,5 +31,11 @@ struct TFixOptions
 // savegame, a summary goes to err when that is a terminal. Returns the exit status: success only
 // when every savegame was written, already repaired or already working; a dry run returns what
 // the real run would.
-int runFix(const QStringList &files, const TFixOptions &options, TReportStream &out,
+//
+// Unless a copy is named (outputPath) or the savegame is repaired in place, no copy is made of a
+// repaired copy: of a savegame whose path is the proposed copy of another one in files, or whose
+// name is the prefix and the name of a file beside it. It is skipped and counts as done. With an
+// output folder, savegames whose copies would have the same path are all skipped, and reported
+// before anything is written.
+int runFix(const QList<TListedFile> &files, const TFixOptions &options, TReportStream &out,
            TReportStream &err);

@@ -5,6 +5,7 @@
 #include "cli/reportjson.h"
 #include "cli/reportname.h"
 #include "cli/reportstream.h"
+#include "cli/savegameload.h"
 #include "cli/usage.h"
 #include "core/displays.h"
 #include "core/outcomes.h"
@@ -31,8 +32,9 @@ QString statusText(const TFixResult &result)
 {
     switch (result.outcome) {
     case TFixOutcome::NotLocated:
-    case TFixOutcome::ReadError:
         return result.loadText;
+    case TFixOutcome::ReadError:
+        return readFailedStatus();
     case TFixOutcome::AlreadyWorking:
         return QStringLiteral("Already working");
     case TFixOutcome::AlreadyRepaired:
@@ -42,6 +44,8 @@ QString statusText(const TFixResult &result)
     case TFixOutcome::OutputDiffers:
     case TFixOutcome::OutputExists:
     case TFixOutcome::OutputIsFolder:
+    case TFixOutcome::RepairedCopy:
+    case TFixOutcome::SameCopy:
     case TFixOutcome::UntrustedLink:
         return result.dryRun ? QStringLiteral("Would skip") : QStringLiteral("Skipped");
     case TFixOutcome::Written:
@@ -75,6 +79,13 @@ QString reasonText(const TFixResult &result)
     case TFixOutcome::UntrustedLink:
         return QStringLiteral("%1 is a symbolic link owned by another user")
             .arg(shownOutput(result));
+    case TFixOutcome::RepairedCopy:
+        return QStringLiteral("a repaired copy of %1").arg(QDir::toNativeSeparators(result.other));
+    case TFixOutcome::SameCopy:
+        return QStringLiteral("%1 would get the same copy as %2")
+            .arg(QDir::toNativeSeparators(result.file), QDir::toNativeSeparators(result.other));
+    case TFixOutcome::ReadError:
+        return result.loadProblem;
     case TFixOutcome::WriteFailed:
         return result.writeError;
     default:
@@ -125,12 +136,13 @@ QString plainReport(const TFixResult &result)
 
 QString jsonReport(const TFixResult &result)
 {
-    QJsonObject object{{QStringLiteral("file"), jsonName(result.file)},
-                       {QStringLiteral("status"), jsonName(statusText(result))}};
+    QJsonObject object;
+    insertName(object, QStringLiteral("file"), result.file);
+    object.insert(QStringLiteral("status"), statusText(result));
     if (result.dryRun)
         object.insert(QStringLiteral("dry_run"), true);
     if (!result.output.isEmpty())
-        object.insert(QStringLiteral("output"), jsonName(QDir::toNativeSeparators(result.output)));
+        insertName(object, QStringLiteral("output"), QDir::toNativeSeparators(result.output));
     if (const QString reason = reasonText(result); !reason.isEmpty())
         object.insert(QStringLiteral("reason"), jsonName(reason));
     if (result.outcome == TFixOutcome::AlreadyWorking ||

@@ -16,6 +16,9 @@ void TFixSummary::add(const TFixResult &result)
     case TFixOutcome::AlreadyRepaired:
         ++FAlreadyRepaired;
         return;
+    case TFixOutcome::RepairedCopy:
+        ++FRepairedCopies;
+        return;
     case TFixOutcome::AlreadyWorking:
         ++FAlreadyWorking;
         return;
@@ -39,6 +42,8 @@ QString TFixSummary::text(bool dryRun) const
         dryRun ? QStringLiteral("to repair") : QStringLiteral("repaired"))};
     if (FAlreadyRepaired > 0)
         counts << QStringLiteral("%1 already repaired").arg(FAlreadyRepaired);
+    if (FRepairedCopies > 0)
+        counts << QStringLiteral("%1 repaired copies left alone").arg(FRepairedCopies);
     counts << QStringLiteral("%1 already working").arg(FAlreadyWorking)
            << QStringLiteral("%1 skipped").arg(FSkipped)
            << QStringLiteral("%1 not located").arg(FNotLocated);

@@ -3,6 +3,7 @@
 
 #include "cli/clifrontend.h"
 #include "cli/exitcode.h"
+#include "cli/filelist.h"
 #include "cli/reportjson.h"
 #include "cli/reportname.h"
 #include "cli/reportstream.h"
@@ -10,6 +11,7 @@
 #include "cli/usage.h"
 #include "core/displays.h"
 #include "core/filesource.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
 #include <QJsonObject>
@@ -22,6 +24,12 @@ QString verdictFor(const TCliFrontEnd &frontEnd)
     if (isCutShort(frontEnd))
         return QStringLiteral("cut short");
     return Displays::verdictText(Displays::verdictOf(frontEnd.byteValue()));
+}
+
+bool isStuck(const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
+{
+    return load.located() && !isCutShort(frontEnd) &&
+           Displays::verdictOf(frontEnd.byteValue()) == Displays::TVerdict::Stuck;
 }
 
 QString plainReport(const QString &file, const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
@@ -40,8 +48,11 @@ QString plainReport(const QString &file, const TSavegameLoad &load, const TCliFr
 
 QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFrontEnd &frontEnd)
 {
-    QJsonObject object{{QStringLiteral("file"), jsonName(file)},
-                       {QStringLiteral("status"), jsonName(load.text())}};
+    QJsonObject object;
+    insertName(object, QStringLiteral("file"), file);
+    object.insert(QStringLiteral("status"), load.isReadError() ? readFailedStatus() : load.text());
+    if (load.isReadError())
+        object.insert(QStringLiteral("reason"), jsonName(load.readProblem));
     if (load.located()) {
         object.insert(QStringLiteral("address"), frontEnd.address());
         object.insert(QStringLiteral("byte"), frontEnd.byteValue());
@@ -52,27 +63,51 @@ QString jsonReport(const QString &file, const TSavegameLoad &load, const TCliFro
     return jsonLine(object);
 }
 
+void listName(const QString &file, bool nullSeparated, TReportStream &out)
+{
+    // A name ended by NUL goes with the batch of report lines; a person reading a terminal
+    // sees it at once.
+    if (nullSeparated) {
+        out << encodeNativeName(file).constData() << '\0';
+        if (isTerminal(out))
+            out << sendNow;
+    } else
+        out << reportName(file) << endLine;
+}
+
 } // namespace
 
-int runInspect(const QStringList &files, TReportFormat format, TReportStream &out,
+int runInspect(const QList<TListedFile> &files, const TInspectOptions &options, TReportStream &out,
                TReportStream &err)
 {
-    int status = ExitSuccess;
+    const bool asksStuck = options.mode != TInspectMode::Report;
+    bool everyLocated = true;
+    bool anyStuck = false;
     // Each savegame is read in place, only as far as the walk needs, through one buffer.
     TFileSource source;
-    for (const QString &file : files) {
+    for (const TListedFile &file : files) {
         TFrontEndTexts texts;
-        texts.openPath = file;
+        texts.openPath = file.path;
         TCliFrontEnd frontEnd(texts);
-        const TSavegameLoad load = loadAndClassify(frontEnd, source);
-        if (!load.located())
-            status = ExitFileFailed;
+        const TSavegameLoad load =
+            file.problem.isEmpty() ? loadAndClassify(frontEnd, source) : unreadable(file);
+        everyLocated = everyLocated && load.located();
+        const bool stuck = isStuck(load, frontEnd);
+        anyStuck = anyStuck || stuck;
         if (load.isReadError())
-            err << programName() << ": " << plainReport(file, load, frontEnd) << endLine;
-        if (format == TReportFormat::Json)
-            out << jsonReport(file, load, frontEnd) << endLine;
+            err << programName() << ": " << plainReport(file.path, load, frontEnd) << endLine;
+        if (options.mode == TInspectMode::AnyStuck && stuck)
+            break; // the answer is known
+        if (options.mode == TInspectMode::ListStuck && stuck)
+            listName(file.path, options.nullSeparated, out);
+        else if (asksStuck)
+            continue;
+        else if (options.format == TReportFormat::Json)
+            out << jsonReport(file.path, load, frontEnd) << endLine;
         else if (!load.isReadError())
-            out << plainReport(file, load, frontEnd) << endLine;
+            out << plainReport(file.path, load, frontEnd) << endLine;
     }
-    return status;
+    if (asksStuck)
+        return anyStuck ? ExitSuccess : ExitFileFailed;
+    return everyLocated ? ExitSuccess : ExitFileFailed;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/reportjson.h"
 
+#include "cli/reportname.h"
 #include "toolkit/core/formatsettings.h"
+#include "toolkit/core/nativename.h"
 
 // Qt
 #include <QJsonDocument>
@@ -19,6 +21,13 @@ QString jsonFloat(const QString &floatText)
     QString text = floatText;
     text.replace(formatSettings().decimalSeparator, QLatin1Char('.'));
     return text;
+}
+
+void insertName(QJsonObject &object, const QString &key, const QString &name)
+{
+    object.insert(key, jsonName(name));
+    if (!isValidUtf8Name(name))
+        object.insert(key + QStringLiteral("_base64"), nameBytesBase64(name));
 }
 
 QString jsonLine(const QJsonObject &object)

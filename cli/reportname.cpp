@@ -30,12 +30,18 @@ QString escapedSurrogate(QChar c)
            QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-template <typename Escape> QString escapeName(const QString &name, Escape mustEscape)
+// With backslashes doubled, the escapes read back to exactly the name: a backslash in the name
+// never starts one.
+template <typename Escape>
+QString escapeName(const QString &name, Escape mustEscape, bool doubleBackslashes)
 {
+    const auto isBackslash = [doubleBackslashes](QChar c) {
+        return doubleBackslashes && c == QLatin1Char('\\');
+    };
     // Most names need no escape: they are shown as they are, without a copy. (One with a
     // surrogate is looked at whole: only one without its pair is escaped.)
     if (std::none_of(name.begin(), name.end(), [&](QChar c) {
-            return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c);
+            return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c) || isBackslash(c);
         }))
         return name;
     QString shown;
@@ -51,6 +57,8 @@ template <typename Escape> QString escapeName(const QString &name, Escape mustEs
             shown += escapedSurrogate(c);
         } else if (mustEscape(c)) {
             shown += escaped(c.unicode(), true);
+        } else if (isBackslash(c)) {
+            shown += QStringLiteral("\\\\");
         } else {
             shown += c;
         }
@@ -62,10 +70,16 @@ template <typename Escape> QString escapeName(const QString &name, Escape mustEs
 
 QString reportName(const QString &name)
 {
-    return escapeName(name, isControl);
+    return escapeName(name, isControl, true);
 }
 
 QString jsonName(const QString &name)
 {
-    return escapeName(name, [](QChar) { return false; });
+    return escapeName(
+        name, [](QChar) { return false; }, false);
+}
+
+QString nameBytesBase64(const QString &name)
+{
+    return QString::fromLatin1(encodeNativeName(name).toBase64());
 }

@@ -2,67 +2,73 @@
 #include "cli/savegameload.h"
 
 #include "cli/clifrontend.h"
+#include "cli/filelist.h"
 #include "core/savegamelocator.h"
 #include "core/savegamesource.h"
 #include "toolkit/core/errors.h"
-#include "toolkit/core/nativename.h"
 
-// Qt
-#include <QDir>
 // C++
 #include <exception>
 
 QString TSavegameLoad::text() const
 {
-    if (isReadError())
-        return readError;
+    if (readFailed)
+        return readFailedStatus();
     if (outcome == TLoadOutcome::NotASavegame)
         return QStringLiteral("Not a savegame");
     return statusText(outcome);
 }
 
-namespace {
-
-// The toolkit's messages name the file: "Cannot open file X", "Cannot read file X: ...",
-// "X is a folder, not a savegame file", "not enough memory to load X (...)"; without the name
-// they read "cannot open", "cannot read: ...", "a folder, not a savegame file", "not enough
-// memory to load it (...)".
-QString withoutName(QString message, const QString &path)
+QString readProblemText(const TFileFault &fault)
 {
-    const QString name = displayNativeName(QDir::toNativeSeparators(path));
-    message.replace(QStringLiteral(" file ") + name, QString());
-    message.replace(name + QStringLiteral(" is "), QString());
-    message.replace(name + QLatin1Char(' '), QString());
-    message.replace(QLatin1Char(' ') + name, QStringLiteral(" it"));
-    if (!message.isEmpty())
-        message[0] = message[0].toLower();
-    return message;
+    using TKind = TFileFault::TKind;
+    switch (fault.kind) {
+    case TKind::CannotOpen:
+        return QStringLiteral("cannot open: %1").arg(fault.reason);
+    case TKind::NotRegular:
+        return QStringLiteral("%1, not a savegame file").arg(fault.reason);
+    case TKind::TooLarge:
+        return QStringLiteral("cannot open: it is larger than %1 bytes").arg(fault.size);
+    case TKind::CannotRead:
+        return QStringLiteral("cannot read: %1").arg(fault.reason);
+    case TKind::Changed:
+        return QStringLiteral("changed while it was read");
+    case TKind::NoMemory:
+        return QStringLiteral("not enough memory to load it (%1 bytes)").arg(fault.size);
+    default:
+        // Not a fault of reading; its own sentence, whole.
+        return faultMessage(fault);
+    }
 }
-
-QString withReason(const QString &message, const QString &reason)
-{
-    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
-}
-
-} // namespace
 
 TSavegameLoad loadAndClassify(TCliFrontEnd &frontEnd, TSavegameSource &source)
 {
     TSavegameLoad load;
-    const QString path = frontEnd.openPath();
     try {
         load.outcome = locateSavegameByte(frontEnd, source);
         source.checkUnchanged();
-    } catch (const TFileOpenError &error) {
-        // The window shows the message alone; here the system's reason comes with it.
-        load.readError = withReason(error.message(), error.reason());
-        load.readProblem = withReason(withoutName(error.message(), path), error.reason());
     } catch (const std::exception &error) {
         // Memory exhausted while the file was read, for one: that file fails, the rest go on.
-        load.readError = errorText(error);
-        load.readProblem = withoutName(errorText(error), path);
+        load.readFailed = true;
+        const auto *own = dynamic_cast<const TError *>(&error);
+        load.readProblem = own && own->fault().kind != TFileFault::TKind::None
+                               ? readProblemText(own->fault())
+                               : errorText(error);
     }
     return load;
+}
+
+TSavegameLoad unreadable(const TListedFile &file)
+{
+    TSavegameLoad load;
+    load.readFailed = true;
+    load.readProblem = file.problem;
+    return load;
+}
+
+QString readFailedStatus()
+{
+    return QStringLiteral("Read failed");
 }
 
 bool isCutShort(const TCliFrontEnd &frontEnd)

@@ -73,9 +73,10 @@ TANDREL_BUILD_PACKAGES=(cmake ninja-build g++ python3 qt6-base-dev fonts-dejavu-
 # the MIME and desktop databases, xdg-mime and man; the window's styles that Debian ships for
 # Qt 6 besides Qt's own (Adwaita light and dark, qt6ct's), and Qt's own translations, which the
 # window loads for Qt's dialogs and boxes; the C library's locale sources and translations, from
-# which a test makes a German locale to read the command line's system messages in.
+# which a test makes a German locale to read the command line's system messages in; and zsh and
+# fish, in which the command line's completions for them are tried.
 TANDREL_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils man-db
-    adwaita-qt6 qt6ct qt6-translations-l10n locales libc-l10n)
+    adwaita-qt6 qt6ct qt6-translations-l10n locales libc-l10n zsh fish)
 # What the Debian source and binary packages are built with: the orig tarball is made from the
 # commit with git; dpkg-buildpackage wants build-essential and runs debhelper, which uses
 # dpkg-dev, file and the debugedit of the -dbgsym package; the metainfo is validated as

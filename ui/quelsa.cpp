@@ -12,6 +12,7 @@
 #include "toolkit/core/memorystream.h"
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/pathsplit.h"
+#include "toolkit/core/pathstatus.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/applicationfont.h"
 #include "toolkit/widgets/bitbtn.h"
@@ -437,6 +438,13 @@ void TMain::FormCreate(QObject *)
     if (FArguments.size() < 2)
         return;
     const QString &argument = FArguments.at(1);
+    // An argument keeps the bytes of a name that is no valid UTF-8 (decodeNativeName); the window
+    // works with names as text and cannot open such a file, and says so where one exists.
+    if (!isValidUtf8Name(argument)) {
+        if (pathExists(argument))
+            throw TError(notUtf8Text(displayNativeName(argument)));
+        return;
+    }
     if (!QFileInfo(argument).isFile())
         return;
     openFile(argument);
@@ -470,13 +478,18 @@ void TMain::clearForOpen()
     ebStatus->clear();
 }
 
+QString TMain::notUtf8Text(const QString &shownPath) const
+{
+    return tr("Cannot open file %1: its name is not valid UTF-8 text, so it would name another "
+              "file. Rename the file and open it again")
+        .arg(shownPath);
+}
+
 void TMain::openFile(const QString &path)
 {
     // Dropped names and arguments come as text too; the dialogs have refused such a name.
     if (!isExactNativeName(path))
-        throw TError(tr("Cannot open file %1: its name is not valid UTF-8 text, so it would name "
-                        "another file. Rename the file and open it again")
-                         .arg(path));
+        throw TError(notUtf8Text(path));
     FSaveFolder = ExtractFilePath(path);
     // The folder part and the name part give the path back unchanged; a relative path stays
     // relative.

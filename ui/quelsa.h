@@ -59,6 +59,8 @@ private:
     // The load of a chosen, dropped or start-up file: both paths shown, Save enabled, then
     // LoadSavegame.
     void openFile(const QString &path);
+    // Why a file whose name is not valid UTF-8 is not opened, naming it as shownPath.
+    QString notUtf8Text(const QString &shownPath) const;
 
     void createForm(const QFont &font);
     // The close button first: it is the first control of the window, where the focus starts.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tandrel/names.h"
 #include "tandrel/version.h"
+#include "toolkit/core/commandarguments.h"
 #include "toolkit/core/filesizesignal.h"
 #include "toolkit/core/standardstreams.h"
 #include "toolkit/widgets/application.h"
@@ -70,7 +71,10 @@ int main(int argc, char *argv[])
 
     // The window's creation handler runs in its constructor, so a start-up load and its boxes
     // come before the window is shown.
-    TMain Main(QCoreApplication::arguments());
+    // The arguments Qt has left (it takes its own options out of argv), each exactly as the
+    // system gave it: Qt's own list puts U+FFFD for a byte that is no UTF-8, which names no file,
+    // so the window could not say that such a name was given.
+    TMain Main(commandArguments(argc, argv));
     Main.show();
     application.exec();
     return 0;

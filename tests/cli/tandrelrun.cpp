@@ -23,15 +23,20 @@ void prepareTandrel(QProcess &process, const QString &workingDirectory, const QS
         process.setWorkingDirectory(workingDirectory);
 }
 
-TTandrelRun finishTandrel(QProcess &process, const QStringList &arguments)
+TTandrelRun finishTandrel(QProcess &process, const QStringList &arguments, const QByteArray *input)
 {
     process.start(QStringLiteral(TANDREL_EXECUTABLE), arguments);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
 
     TTandrelRun finished;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return finished;
     finished.exitCode = process.exitCode();
-    finished.out = QString::fromUtf8(process.readAllStandardOutput());
+    finished.rawOut = process.readAllStandardOutput();
+    finished.out = QString::fromUtf8(finished.rawOut);
     finished.err = QString::fromUtf8(process.readAllStandardError());
     return finished;
 }
@@ -42,6 +47,14 @@ TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirec
     QProcess process;
     prepareTandrel(process, workingDirectory, locale);
     return finishTandrel(process, arguments);
+}
+
+TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &workingDirectory,
+                                const QByteArray &input)
+{
+    QProcess process;
+    prepareTandrel(process, workingDirectory, QStringLiteral("C"));
+    return finishTandrel(process, arguments, &input);
 }
 
 TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments, const QString &workingDirectory)

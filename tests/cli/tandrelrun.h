@@ -14,6 +14,7 @@ struct TTandrelRun
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray rawOut; // standard output's bytes as written
 
     QStringList outLines() const;
     QStringList errLines() const;
@@ -24,6 +25,10 @@ struct TTandrelRun
 // machine. A run that does not finish normally gives exit code -1.
 TTandrelRun runTandrel(const QStringList &arguments, const QString &workingDirectory = QString(),
                        const QString &locale = QStringLiteral("C"));
+
+// The same in the C locale with input on standard input.
+TTandrelRun runTandrelWithInput(const QStringList &arguments, const QString &workingDirectory,
+                                const QByteArray &input);
 
 // The same in the C locale and in workingDirectory (the test's own when empty), with standard
 // output and standard error on one pipe, read into out.
@@ -48,4 +53,5 @@ TTandrelRun runTandrelWithRawArguments(const QList<QByteArray> &arguments);
 // For the runs above: the process set up with the locale and the working folder, then started
 // with arguments and waited for.
 void prepareTandrel(QProcess &process, const QString &workingDirectory, const QString &locale);
-TTandrelRun finishTandrel(QProcess &process, const QStringList &arguments);
+TTandrelRun finishTandrel(QProcess &process, const QStringList &arguments,
+                          const QByteArray *input = nullptr);

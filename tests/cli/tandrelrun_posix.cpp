@@ -130,6 +130,7 @@ TTandrelRun runTandrelWithRawArguments(const QList<QByteArray> &arguments)
     if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return finished;
     finished.exitCode = WEXITSTATUS(status);
+    finished.rawOut = received[0];
     finished.out = QString::fromUtf8(received[0]);
     finished.err = QString::fromUtf8(received[1]);
     return finished;

@@ -65,6 +65,13 @@ void TestCommandLine::refusesAWrongCommandLine_data()
         << QStringList{"fix", "save.ess", "--preset"} << fix << QString();
     QTest::newRow("short preset without its value")
         << QStringList{"fix", "save.ess", "-p"} << fix << QString();
+    QTest::newRow("list with quiet")
+        << QStringList{"inspect", "-l", "-q", "save.ess"} << inspect << QString();
+    QTest::newRow("list with json")
+        << QStringList{"inspect", "--list", "--json", "save.ess"} << inspect << QString();
+    QTest::newRow("list on fix") << QStringList{"fix", "-l", "save.ess"} << fix << QString();
+    QTest::newRow("files from a list without its name")
+        << QStringList{"fix", "--files-from"} << fix << QString();
     QTest::newRow("empty output") << QStringList{"fix", "--output", "", "save.ess"} << fix
                                   << QString();
 
@@ -82,6 +89,16 @@ void TestCommandLine::refusesAWrongCommandLine_data()
         << QStringList{"fix", "-q", "save.ess"} << fix << "Unknown option '-q'.";
     QTest::newRow("before the command") << QStringList{"--verison"} << program
                                         << "Unknown option '--verison'; did you mean --version?";
+    // A command's option before the command: the line says where it goes.
+    QTest::newRow("json before inspect")
+        << QStringList{"--json", "inspect", "save.ess"} << program
+        << "Option '--json' goes after the command: tandrel inspect --json ...";
+    QTest::newRow("fix's option before inspect")
+        << QStringList{"-n", "inspect", "save.ess"} << program
+        << "Option '-n' goes after the command: tandrel fix -n ...";
+    QTest::newRow("recursive with no command")
+        << QStringList{"--recursive", "saves"} << program
+        << "Option '--recursive' goes after the command: tandrel inspect --recursive ...";
 }
 
 void TestCommandLine::refusesAWrongCommandLine()
@@ -114,13 +131,19 @@ void TestCommandLine::showsVersionAndHelp_data()
     QTest::newRow("capital short version") << QStringList{"-V"} << version;
     QTest::newRow("capital short version of a command") << QStringList{"fix", "-V"} << version;
     const QStringList programHelp{
-        "Usage: tandrel COMMAND [options] FILE...\n", "inspect [--json] FILE...",
+        "Usage: tandrel COMMAND [options] FILE...\n", "inspect [-l | -q | --json] FILE...",
         "fix [-a] [-p HH] [-o PATH | --output-dir DIR | --in-place] [-f] [-n] [--json] FILE...",
         "help [COMMAND]", "address and byte are numbers in decimal"};
     QTest::newRow("help") << QStringList{"--help"} << programHelp;
     QTest::newRow("help command") << QStringList{"help"} << programHelp;
     QTest::newRow("help of the help command") << QStringList{"help", "--help"} << programHelp;
-    const QStringList inspectHelp{"Usage: tandrel inspect [options] FILE...\n", "--json",
+    const QStringList inspectHelp{"Usage: tandrel inspect [options] FILE...\n",
+                                  "-l, --list",
+                                  "-q, --quiet",
+                                  "--json",
+                                  "--files-from <LIST>",
+                                  "-0, --null",
+                                  "-r, --recursive",
                                   "address and byte are numbers in decimal"};
     QTest::newRow("help of inspect") << QStringList{"inspect", "--help"} << inspectHelp;
     QTest::newRow("help command for inspect") << QStringList{"help", "inspect"} << inspectHelp;

@@ -19,10 +19,15 @@ QStringList completions(const QStringList &words, const QString &workingDirector
 COMP_WORDS=("$@")
 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
 _tandrel tandrel "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-printf '%s\n' "${COMPREPLY[@]}")");
+printf '%s\0' "${COMPREPLY[@]}")");
     QProcess bash;
-    if (!workingDirectory.isEmpty())
+    if (!workingDirectory.isEmpty()) {
         bash.setWorkingDirectory(workingDirectory);
+        // The folder is the home too, for a name typed with "~/".
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), workingDirectory);
+        bash.setProcessEnvironment(environment);
+    }
     bash.start(QStringLiteral("bash"),
                QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"),
                            QStringLiteral("-c"), driver, QStringLiteral("bash"),
@@ -30,8 +35,9 @@ printf '%s\n' "${COMPREPLY[@]}")");
                    words);
     if (!bash.waitForFinished(60000) || bash.exitCode() != 0)
         return {QStringLiteral("bash failed: ") + QString::fromUtf8(bash.readAllStandardError())};
-    QStringList offered = QString::fromUtf8(bash.readAllStandardOutput())
-                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // One candidate ends with a NUL, as a name may hold a line end.
+    QStringList offered =
+        QString::fromUtf8(bash.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
     offered.sort();
     return offered;
 }
@@ -125,7 +131,8 @@ void TestCompletion::offersSavegamesAndFolders_data()
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("offered");
 
-    const QStringList savegamesAndFolders{"-dash.ess", "Save 3.ess", "a.ess", "b.ESS", "saves"};
+    const QStringList savegamesAndFolders{"-dash.ess", "Save 3.ess", "a.ess",
+                                          "b.ESS",     "saves",      "two\nlines.ess"};
     QTest::newRow("files of inspect")
         << QStringList{"tandrel", "inspect", ""} << savegamesAndFolders;
     QTest::newRow("files of fix after a preset")
@@ -135,6 +142,14 @@ void TestCompletion::offersSavegamesAndFolders_data()
         << QStringList{"tandrel", "fix", "Save\\ "} << QStringList{"Save 3.ess"};
     QTest::newRow("open quote") << QStringList{"tandrel", "fix", "\"Save "}
                                 << QStringList{"Save 3.ess"};
+    QTest::newRow("a name with a line end: one candidate")
+        << QStringList{"tandrel", "fix", "two"} << QStringList{"two\nlines.ess"};
+    QTest::newRow("under the home folder")
+        << QStringList{"tandrel", "fix", "~/"}
+        << QStringList{"~/-dash.ess", "~/Save 3.ess", "~/a.ess",
+                       "~/b.ESS",     "~/saves",      "~/two\nlines.ess"};
+    QTest::newRow("inside a folder under the home folder")
+        << QStringList{"tandrel", "fix", "~/saves/"} << QStringList{"~/saves/old.ess"};
     QTest::newRow("inside a folder")
         << QStringList{"tandrel", "inspect", "saves/"} << QStringList{"saves/old.ess"};
     QTest::newRow("after double dash")
@@ -163,7 +178,8 @@ void TestCompletion::offersSavegamesAndFolders()
     QFETCH(QStringList, offered);
 
     TSavegameFolder dir;
-    for (const char *name : {"a.ess", "Save 3.ess", "b.ESS", "notes.txt", "-dash.ess"}) {
+    for (const char *name :
+         {"a.ess", "Save 3.ess", "b.ESS", "notes.txt", "-dash.ess", "two\nlines.ess"}) {
         QFile file(dir.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }

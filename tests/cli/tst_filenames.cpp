@@ -2,6 +2,7 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testplatform.h"
 
 // Qt
@@ -68,6 +69,8 @@ private slots:
     void opensAndNamesTheBytesGiven();
     void repairsTheBytesGiven_data();
     void repairsTheBytesGiven();
+    void namesAFileThatCannotBeReadWhole_data();
+    void namesAFileThatCannotBeReadWhole();
 };
 
 void TestFileNames::opensAndNamesTheBytesGiven_data()
@@ -75,29 +78,34 @@ void TestFileNames::opensAndNamesTheBytesGiven_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("shown");     // in a text report
     QTest::addColumn<QString>("jsonShown"); // the "file" of a JSON report
+    QTest::addColumn<bool>("text");         // valid UTF-8: "file" is exact, no "file_base64"
 
     QTest::newRow("a byte that is no UTF-8") << QByteArray("\xff.ess") << "\\xFF.ess"
-                                             << "\\xFF.ess";
+                                             << "\\xFF.ess" << false;
+    // Reads back differently from the name above, in the text report and in JSON.
+    QTest::newRow("a backslash before hex digits") << QByteArray("\\xFF.ess") << "\\\\xFF.ess"
+                                                   << "\\xFF.ess" << true;
     QTest::newRow("a cut UTF-8 sequence") << QByteArray("a\xc3.ess") << "a\\xC3.ess"
-                                          << "a\\xC3.ess";
+                                          << "a\\xC3.ess" << false;
     QTest::newRow("valid UTF-8") << QByteArray("\xc3\xa9t\xc3\xa9.ess")
-                                 << QString::fromUtf8("été.ess") << QString::fromUtf8("été.ess");
+                                 << QString::fromUtf8("été.ess") << QString::fromUtf8("été.ess")
+                                 << true;
     QTest::newRow("a line end") << QByteArray("new\nline.ess") << "new\\x0Aline.ess"
-                                << "new\nline.ess";
+                                << "new\nline.ess" << true;
     QTest::newRow("an escape sequence") << QByteArray("red\x1b[31m.ess") << "red\\x1B[31m.ess"
-                                        << "red\x1b[31m.ess";
+                                        << "red\x1b[31m.ess" << true;
     QTest::newRow("a carriage return") << QByteArray("back\r.ess") << "back\\x0D.ess"
-                                       << "back\r.ess";
+                                       << "back\r.ess" << true;
     // U+009B is CSI, the one-character escape sequence start of terminals that read C1 codes.
     QTest::newRow("a C1 control sequence start")
         << QByteArray("red\xc2\x9b") + "31m.ess"
-        << "red\\u009B31m.ess" << QString::fromUtf8(QByteArray("red\xc2\x9b") + "31m.ess");
+        << "red\\u009B31m.ess" << QString::fromUtf8(QByteArray("red\xc2\x9b") + "31m.ess") << true;
     QTest::newRow("a DEL") << QByteArray("del\x7f.ess") << "del\\x7F.ess"
-                           << "del\x7f.ess";
+                           << "del\x7f.ess" << true;
     // An overlong slash: read as a slash, it would name b.ess in a folder a.
     QTest::newRow("an overlong UTF-8 form") << QByteArray("a\xe0\x80\xaf") + "b.ess"
                                             << "a\\xE0\\x80\\xAFb.ess"
-                                            << "a\\xE0\\x80\\xAFb.ess";
+                                            << "a\\xE0\\x80\\xAFb.ess" << false;
 }
 
 void TestFileNames::opensAndNamesTheBytesGiven()
@@ -105,11 +113,12 @@ void TestFileNames::opensAndNamesTheBytesGiven()
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
     QFETCH(QString, jsonShown);
+    QFETCH(bool, text);
 
     TSavegameFolder dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
     const QString shownFolder = dir.path() + '/';
-    QVERIFY(writeRaw(folder + name, wellFormedSavegame().bytes()));
+    QVERIFY(writeRaw(folder + name, wellFormedSavegame("\x00\x00\x00\x40").bytes()));
 
     const TTandrelRun run = runTandrelWithRawArguments({"inspect", folder + name});
     QCOMPARE(run.exitCode, 0);
@@ -121,6 +130,20 @@ void TestFileNames::opensAndNamesTheBytesGiven()
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object.value("file").toString(), shownFolder + jsonShown);
     QCOMPARE(object.value("status").toString(), "Byte found");
+    // Where "file" cannot hold the name exactly, its bytes come in base64.
+    QCOMPARE(object.contains("file_base64"), !text);
+    if (!text)
+        QCOMPARE(QByteArray::fromBase64(object.value("file_base64").toString().toLatin1()),
+                 folder + name);
+
+    // A list of the stuck ones shows the name as the report does, or with -0 as its bytes.
+    const QByteArray stuck = folder + "stuck-" + name;
+    QVERIFY(writeRaw(stuck, wellFormedSavegame("\x00\x00\x00\x49").bytes()));
+    const TTandrelRun list = runTandrelWithRawArguments({"inspect", "-l", folder + name, stuck});
+    QCOMPARE(list.out, shownFolder + "stuck-" + shown + '\n');
+    const TTandrelRun nulls =
+        runTandrelWithRawArguments({"inspect", "-l0", stuck, folder + name, stuck});
+    QCOMPARE(nulls.rawOut, stuck + '\0' + stuck + '\0');
 
     // A file that is not there is named once, the same way, on standard error.
     const QByteArray missing = folder + "missing-" + name;
@@ -178,6 +201,48 @@ void TestFileNames::repairsTheBytesGiven()
         expected << written;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(rawEntries(folder), expected);
+}
+
+Q_DECLARE_METATYPE(TSpecialFile)
+
+void TestFileNames::namesAFileThatCannotBeReadWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind"); // a TSpecialFile, or -1 for nothing there
+    QTest::addColumn<QString>("problem");
+
+    // Names that are words of the error's own text leave it whole.
+    const int folder = int(TSpecialFile::Folder);
+    const int missing = -1;
+    const QString notFound = QStringLiteral("cannot open: No such file or directory");
+    QTest::newRow("a folder named not") << "not" << folder << "a folder, not a savegame file";
+    QTest::newRow("a folder named a") << "a" << folder << "a folder, not a savegame file";
+    QTest::newRow("a folder named is") << "is" << folder << "a folder, not a savegame file";
+    QTest::newRow("a named pipe named e")
+        << "e" << int(TSpecialFile::NamedPipe) << "a named pipe, not a savegame file";
+    QTest::newRow("no name at all") << "" << missing << notFound;
+    QTest::newRow("a name that is a word of the text") << "open" << missing << notFound;
+    QTest::newRow("a name with blanks") << "cannot open" << missing << notFound;
+}
+
+void TestFileNames::namesAFileThatCannotBeReadWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+
+    TSavegameFolder dir;
+    if (kind >= 0)
+        QVERIFY(makeSpecialFile(dir.filePath(name), TSpecialFile(kind)));
+
+    for (const char *command : {"inspect", "fix"}) {
+        const TTandrelRun run = runTandrel({QLatin1String(command), name}, dir.path());
+        QCOMPARE(run.err, "tandrel: " + name + ": " + problem + '\n');
+        QCOMPARE(run.exitCode, 1);
+    }
+    const TTandrelRun json = runTandrel({"inspect", "--json", name}, dir.path());
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(object, QJsonObject({{"file", name}, {"status", "Read failed"}, {"reason", problem}}));
 }
 
 QTEST_GUILESS_MAIN(TestFileNames)

@@ -84,6 +84,7 @@ private slots:
     void writesAllCopiesIntoAnOutputFolder();
     void copyTakesTheSavegamesBitsLessTheUmask_data();
     void copyTakesTheSavegamesBitsLessTheUmask();
+    void makesNoCopyOfARepairedCopy();
     void summarisesABatchOnATerminal_data();
     void summarisesABatchOnATerminal();
     void dryRunDecidesAsFixWritingNothing_data();
@@ -169,11 +170,16 @@ void TestFixModes::succeedsOnARepeatRun_data()
         QTest::addRow("the byte at address %llX, by the end of a 256 KiB piece", address)
             << QStringList{"fix", "save.ess"} << QStringList{"fix", "save.ess"}
             << QStringList{"save.ess: Already repaired (TNR_save.ess)"} << 0 << address;
-    // "fix *.ess" run again in the same folder meets the first run's copy, which now works.
+    // "fix *.ess" run again in the same folder meets the first run's copy: no copy of a copy.
     QTest::newRow("the copy among the savegames")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "TNR_save.ess", "save.ess"}
-        << QStringList{"TNR_save.ess: Already working (byte 40)",
+        << QStringList{"TNR_save.ess: Skipped (a repaired copy of save.ess)",
                        "save.ess: Already repaired (TNR_save.ess)"}
+        << 0 << qint64(0);
+    QTest::newRow("the copy among the savegames, with all")
+        << QStringList{"fix", "save.ess"} << QStringList{"fix", "--all", "save.ess", "TNR_save.ess"}
+        << QStringList{"save.ess: Already repaired (TNR_save.ess)",
+                       "TNR_save.ess: Skipped (a repaired copy of save.ess)"}
         << 0 << qint64(0);
     QTest::newRow("forced: nothing to replace")
         << QStringList{"fix", "save.ess"} << QStringList{"fix", "-f", "save.ess"}
@@ -296,18 +302,55 @@ void TestFixModes::copyTakesTheSavegamesBitsLessTheUmask()
 #endif
 }
 
+void TestFixModes::makesNoCopyOfARepairedCopy()
+{
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("save.ess"));
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x44")));
+
+    // "fix --all *.ess" run three times: each run after the first meets the copies made.
+    TTandrelRun run;
+    for (int round = 0; round < 3; ++round) {
+        QStringList savegames = QDir(dir.path()).entryList({"*.ess"}, QDir::Files);
+        savegames.sort();
+        run = runTandrel(QStringList{"fix", "--all"} + savegames, dir.path());
+        QCOMPARE(run.exitCode, 0);
+    }
+    QCOMPARE(run.outLines(), QStringList({"TNR_save.ess: Skipped (a repaired copy of save.ess)",
+                                          "TNR_working.ess: Skipped (a repaired copy of "
+                                          "working.ess)",
+                                          "save.ess: Already repaired (TNR_save.ess)",
+                                          "working.ess: Already repaired (TNR_working.ess)"}));
+    QCOMPARE(dir.entries(),
+             QStringList({"TNR_save.ess", "TNR_working.ess", "save.ess", "working.ess"}));
+
+    // A copy named alone is still one where its savegame lies beside it, also in a dry run.
+    const TTandrelRun alone = runTandrel({"fix", "-n", "TNR_save.ess"}, dir.path());
+    QCOMPARE(alone.outLines(),
+             QStringList{"TNR_save.ess: Would skip (a repaired copy of save.ess)"});
+    QCOMPARE(alone.exitCode, 0);
+
+    // On purpose, a copy is repaired into a copy of its own by naming it.
+    const TTandrelRun named =
+        runTandrel({"fix", "--all", "-o", "again.ess", "TNR_save.ess"}, dir.path());
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath("again.ess")), patched(wellFormedSavegame(), 0x40));
+}
+
 void TestFixModes::summarisesABatchOnATerminal_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("err");
 
-    const QStringList all{"stuck.ess",   "stuck2.ess", "repaired.ess", "working.ess",
-                          "unknown.ess", "cut.ess",    "nomarker.ess", "missing.ess"};
+    const QStringList all{"stuck.ess",        "stuck2.ess",   "repaired.ess",
+                          "TNR_repaired.ess", "working.ess",  "unknown.ess",
+                          "cut.ess",          "nomarker.ess", "missing.ess"};
     QTest::newRow("every kind") << QStringList{"fix"} + all
                                 << "tandrel: missing.ess: cannot open: " +
                                        TestPlatform::missingFileMessage() +
-                                       "\n8 savegames: 2 repaired, 1 already repaired, 1 already "
-                                       "working, 2 skipped, 1 not located, 1 failed\n";
+                                       "\n9 savegames: 2 repaired, 1 already repaired, 1 repaired "
+                                       "copies left alone, 1 already working, 2 skipped, 1 not "
+                                       "located, 1 failed\n";
     QTest::newRow("dry run") << QStringList{"fix", "-n", "stuck.ess", "working.ess"}
                              << "2 savegames: 1 to repair, 1 already working, 0 skipped, 0 not "
                                 "located\n";
@@ -780,7 +823,8 @@ void TestFixModes::jsonHasOneObjectPerFile()
          {"output", "TNR_taken.ess"},
          {"reason", "TNR_taken.ess exists and differs; use --force to replace it"}},
         {{"file", "missing.ess"},
-         {"status", "Cannot open file missing.ess: " + TestPlatform::missingFileMessage()}},
+         {"status", "Read failed"},
+         {"reason", "cannot open: " + TestPlatform::missingFileMessage()}},
     };
     QCOMPARE(jsonObjects(run), expected);
     QCOMPARE(run.errLines(), QStringList{"tandrel: missing.ess: cannot open: " +

@@ -66,7 +66,6 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     TFixResult notLocated = resultOf(TFixOutcome::NotLocated);
     notLocated.loadText = QStringLiteral("Data not found");
     TFixResult readError = resultOf(TFixOutcome::ReadError);
-    readError.loadText = QStringLiteral("Cannot open file save.ess: No such file or directory");
     readError.loadProblem = QStringLiteral("cannot open: No such file or directory");
     TFixResult writeFailed = withOutput(resultOf(TFixOutcome::WriteFailed));
     writeFailed.writeError = QStringLiteral("the folder saves does not exist");
@@ -75,6 +74,20 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     TFixResult controlName = resultOf(TFixOutcome::AlreadyWorking);
     controlName.file = QStringLiteral("two\nlines.ess");
     controlName.byte = 0x42;
+    TFixResult repairedCopy = resultOf(TFixOutcome::RepairedCopy);
+    repairedCopy.file = QStringLiteral("TNR_save.ess");
+    repairedCopy.other = QStringLiteral("save.ess");
+    TFixResult sameCopy =
+        withOutput(resultOf(TFixOutcome::SameCopy), QStringLiteral("out/TNR_save.ess"));
+    sameCopy.other = QStringLiteral("a/save.ess");
+    // A name that is no UTF-8 (the byte FF, kept as decodeNativeName keeps it) and one that
+    // holds a backslash before the same text.
+    TFixResult rawByteName = withOutput(resultOf(TFixOutcome::AlreadyRepaired),
+                                        QStringLiteral("TNR_") + QChar(0xDCFF) + ".ess");
+    rawByteName.file = QChar(0xDCFF) + QStringLiteral(".ess");
+    TFixResult backslashName =
+        withOutput(resultOf(TFixOutcome::AlreadyRepaired), QStringLiteral("TNR_\\xFF.ess"));
+    backslashName.file = QStringLiteral("\\xFF.ess");
     // A Windows name may hold a surrogate without its pair, which no UTF-8 can carry.
     TFixResult loneSurrogate = controlName;
     loneSurrogate.file = QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(".ess");
@@ -124,6 +137,22 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     QTest::newRow("a name that holds a line end stays on one line")
         << controlName << plain << "two\\x0Alines.ess: Already working (byte 42)\n"
         << QString();
+    QTest::newRow("a repaired copy, done")
+        << repairedCopy << plain << "TNR_save.ess: Skipped (a repaired copy of save.ess)\n"
+        << QString();
+    QTest::newRow("two savegames, one copy")
+        << sameCopy << plain
+        << "save.ess: Skipped (save.ess would get the same copy as a/save.ess)\n"
+        << QString();
+#ifndef Q_OS_WIN
+    // A byte of a name that is no UTF-8 is POSIX's: on Windows the character is a lone surrogate.
+    QTest::newRow("a byte that is no UTF-8 and a backslash read back apart")
+        << rawByteName << plain << "\\xFF.ess: Already repaired (TNR_\\xFF.ess)\n"
+        << QString();
+#endif
+    QTest::newRow("a backslash is doubled")
+        << backslashName << plain << "\\\\xFF.ess: Already repaired (TNR_\\\\xFF.ess)\n"
+        << QString();
     QTest::newRow("a surrogate without its pair is shown by its number")
         << loneSurrogate << plain << "lone \\uD800.ess: Already working (byte 42)\n"
         << QString();
@@ -159,9 +188,29 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << QString();
     QTest::newRow("json, read error")
         << readError << json
-        << R"({"file":"save.ess","status":"Cannot open file save.ess: No such file or directory"})"
+        << R"({"file":"save.ess","reason":"cannot open: No such file or directory",)"
+           R"("status":"Read failed"})"
            "\n"
         << "tandrel: save.ess: cannot open: No such file or directory\n";
+    // The name that is no UTF-8 comes with its bytes; the one with a backslash is exact.
+#ifndef Q_OS_WIN
+    QTest::newRow("json, a byte that is no UTF-8")
+        << rawByteName << json
+        << R"({"file":"\\xFF.ess","file_base64":"/y5lc3M=","output":"TNR_\\xFF.ess",)"
+           R"("output_base64":"VE5SX/8uZXNz","status":"Already repaired"})"
+           "\n"
+        << QString();
+#endif
+    QTest::newRow("json, a backslash")
+        << backslashName << json
+        << R"({"file":"\\xFF.ess","output":"TNR_\\xFF.ess","status":"Already repaired"})"
+           "\n"
+        << QString();
+    QTest::newRow("json, a repaired copy")
+        << repairedCopy << json
+        << R"({"file":"TNR_save.ess","reason":"a repaired copy of save.ess","status":"Skipped"})"
+           "\n"
+        << QString();
 }
 
 void TestFixReport::eachOutcomeHasItsLine()

@@ -2,6 +2,7 @@
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
 #include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/testfiles.h"
 #include "tests/fixtures/testplatform.h"
 
 // Qt
@@ -36,6 +37,8 @@ private slots:
     void reportAndErrorsKeepTheirOrderInOnePlace();
     void jsonHasOneObjectPerFile();
     void floatTakesTheLocaleSeparatorOnlyInPlainText();
+    void answersWhetherASavegameIsStuck_data();
+    void answersWhetherASavegameIsStuck();
     void argumentReachesTheProgramUnitForUnit();
 };
 
@@ -229,10 +232,11 @@ void TestInspect::jsonHasOneObjectPerFile()
     QCOMPARE(objects[1].value("four_bytes"), QJsonValue("00000000"));
     QCOMPARE(objects[1].value("byte"), QJsonValue(0));
     QCOMPARE(objects[1].value("verdict"), QJsonValue("unknown"));
-    const QJsonObject missingObject{{"file", missing},
-                                    {"status", QStringLiteral("Cannot open file ") +
-                                                   QDir::toNativeSeparators(missing) + ": " +
-                                                   TestPlatform::missingFileMessage()}};
+    // The status is one of the program's own texts; the error's words are the reason.
+    const QJsonObject missingObject{
+        {"file", missing},
+        {"status", "Read failed"},
+        {"reason", "cannot open: " + TestPlatform::missingFileMessage()}};
     QCOMPARE(objects[2], missingObject);
     QCOMPARE(run.err, QStringLiteral("tandrel: ") + missing +
                           ": cannot open: " + TestPlatform::missingFileMessage() + "\n");
@@ -254,6 +258,53 @@ void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
         runTandrel({QStringLiteral("inspect"), QStringLiteral("--json"), path}, QString(), german);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object.value("float"), QJsonValue("0.5"));
+}
+
+void TestInspect::answersWhetherASavegameIsStuck_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray none;
+    QTest::newRow("list") << QStringList{"-l", "stuck.ess", "working.ess", "also stuck.ess"}
+                          << QByteArray("stuck.ess\nalso stuck.ess\n") << 0;
+    QTest::newRow("list, none stuck")
+        << QStringList{"--list", "working.ess", "cut.ess", "notes.ess"} << none << 1;
+    QTest::newRow("list ended by NUL") << QStringList{"-l", "--null", "stuck.ess", "also stuck.ess"}
+                                       << QByteArray("stuck.ess\0also stuck.ess\0", 25) << 0;
+    QTest::newRow("list past a file that cannot be read")
+        << QStringList{"-l", "missing.ess", "stuck.ess"} << QByteArray("stuck.ess\n") << 0;
+    QTest::newRow("quiet") << QStringList{"-q", "working.ess", "stuck.ess"} << none << 0;
+    QTest::newRow("quiet, none stuck")
+        << QStringList{"--quiet", "working.ess", "notes.ess"} << none << 1;
+    QTest::newRow("quiet, a file that cannot be read")
+        << QStringList{"-q", "missing.ess", "working.ess"} << none << 1;
+    // Plain inspect keeps its statuses: located is success, whatever the verdict.
+    QTest::newRow("plain, working") << QStringList{"working.ess"} << QByteArray() << 0;
+}
+
+void TestInspect::answersWhetherASavegameIsStuck()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(int, exitCode);
+
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("stuck.ess"));
+    QVERIFY(dir.write("also stuck.ess", wellFormedSavegame("\x00\x00\x00\x7F")));
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x48")));
+    QVERIFY(savegameCutBehindMarker().writeTo(dir.filePath("cut.ess")));
+    QVERIFY(writeFile(dir.filePath("notes.ess"), "not a savegame"));
+
+    const TTandrelRun run = runTandrel(QStringList{"inspect"} + arguments, dir.path());
+    if (arguments.size() > 1)
+        QCOMPARE(run.rawOut, out);
+    QCOMPARE(run.err,
+             arguments.contains("missing.ess")
+                 ? "tandrel: missing.ess: cannot open: " + TestPlatform::missingFileMessage() + '\n'
+                 : QString());
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 // A Windows name may hold a surrogate without its pair: the wide command line brings it to the

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -106,6 +107,7 @@ private slots:
     void changelogHasTheMetainfosReleaseNotes();
     void manPagesRender_data();
     void manPagesRender();
+    void completionLoadsFromItsFolder_data();
     void completionLoadsFromItsFolder();
 
 private:
@@ -547,17 +549,46 @@ void TestInstall::manPagesRender()
     QVERIFY(man.out.contains(QStringLiteral("Tandrel " TANDREL_VERSION)));
 }
 
+void TestInstall::completionLoadsFromItsFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    // The shell, told to load it from its folder and to find the program (fish completes only
+    // a command it finds) in the folder after it.
+    QTest::addColumn<QStringList>("shell");
+    QTest::addColumn<QString>("loaded"); // what the shell then says
+
+    // Each shell finds a command's completion in its folder by the command's name.
+    QTest::newRow("bash") << "share/bash-completion/completions/tandrel"
+                          << QStringList{"bash", "--norc", "-c",
+                                         "source \"$0\"/tandrel && complete -p tandrel"}
+                          << " tandrel";
+    QTest::newRow("zsh") << "share/zsh/vendor-completions/_tandrel"
+                         << QStringList{"zsh", "-f", "-c",
+                                        "fpath=($0 $fpath); autoload -Uz compinit; "
+                                        "compinit -u -D; print -r -- $_comps[tandrel]"}
+                         << "_tandrel";
+    QTest::newRow("fish") << "share/fish/vendor_completions.d/tandrel.fish"
+                          << QStringList{"fish", "--no-config", "-c",
+                                         "set -p fish_complete_path $argv[1]; "
+                                         "set -p PATH $argv[2]; complete -C 'tandrel insp'"}
+                          << "inspect";
+}
+
 void TestInstall::completionLoadsFromItsFolder()
 {
-    // bash-completion finds a command's completion by the command's name in this folder.
-    const QString path = installed(QStringLiteral("share/bash-completion/completions/tandrel"));
-    QVERIFY(QFile::exists(path));
-    const TRun bash =
-        run(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"),
-                                     QStringLiteral("source \"$0\" && complete -p tandrel"), path});
-    QCOMPARE(bash.err, QString());
-    QCOMPARE(bash.exitCode, 0);
-    QVERIFY2(bash.out.contains(QStringLiteral(" tandrel")), qPrintable(bash.out));
+    QFETCH(QString, path);
+    QFETCH(QStringList, shell);
+    QFETCH(QString, loaded);
+
+    const QString file = installed(path);
+    QVERIFY(QFile::exists(file));
+    if (QStandardPaths::findExecutable(shell.constFirst()).isEmpty())
+        QSKIP(qPrintable(shell.constFirst() + QStringLiteral(" is not installed")));
+    const TRun answer =
+        run(shell.constFirst(), shell.mid(1) << QFileInfo(file).path() << installed("bin"));
+    QCOMPARE(answer.err, QString());
+    QCOMPARE(answer.exitCode, 0);
+    QVERIFY2(answer.out.contains(loaded), qPrintable(answer.out));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include "tests/cli/savegamefolder.h"
+#include "tests/cli/tandrelrun.h"
+#include "tests/fixtures/savegamefiles.h"
+#include "tests/fixtures/testfiles.h"
+
 // Qt
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -135,6 +143,7 @@ class TestManPages : public QObject
 private slots:
     void manPageAndHelpNameTheSame_data();
     void manPageAndHelpNameTheSame();
+    void manPageListsEveryJsonStatus();
 };
 
 void TestManPages::manPageAndHelpNameTheSame_data()
@@ -162,6 +171,47 @@ void TestManPages::manPageAndHelpNameTheSame()
         missingFrom(help.commands, man.commands) + missingFrom(help.options, man.options);
     QVERIFY2(notInHelp.isEmpty(), qPrintable(QStringLiteral("only the manual page names ") +
                                              notInHelp.join(QStringLiteral(", "))));
+}
+
+// Every status a JSON report gives, over files of each kind, is one the manual page lists, in
+// quotes or bold on a line of its own.
+void TestManPages::manPageListsEveryJsonStatus()
+{
+    TSavegameFolder dir;
+    QVERIFY(dir.writeStuck("stuck.ess"));
+    QVERIFY(dir.writeStuck("repaired.ess"));
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x44")));
+    QVERIFY(dir.write("unknown.ess", wellFormedSavegame("\x00\x00\x80\x3F")));
+    QVERIFY(writeFile(dir.filePath("notes.ess"), QByteArray(100, 'x')));
+    QVERIFY(writeFile(dir.filePath("short.ess"), "TES4"));
+    QVERIFY(dir.write("nomarker.ess", TSavegameBuilder().signature().filler(100)));
+    QVERIFY(QDir(dir.path()).mkdir("folder.ess"));
+    const QStringList files{"stuck.ess", "repaired.ess", "working.ess", "unknown.ess", "notes.ess",
+                            "short.ess", "nomarker.ess", "folder.ess",  "missing.ess"};
+    QVERIFY(runTandrel({"fix", "repaired.ess"}, dir.path()).exitCode == 0);
+
+    QStringList statuses;
+    for (const QStringList &command :
+         {QStringList{"inspect", "--json"}, QStringList{"fix", "--json", "-n"},
+          QStringList{"fix", "--json", "--output-dir", "missing"},
+          QStringList{"fix", "--json", "--all", "TNR_repaired.ess"},
+          QStringList{"fix", "--json"}}) {
+        for (const QString &line : runTandrel(command + files, dir.path()).outLines())
+            statuses << QJsonDocument::fromJson(line.toUtf8()).object().value("status").toString();
+    }
+    statuses.removeDuplicates();
+    for (const char *status : {"Byte found", "Write success", "Would skip", "Read failed"})
+        QVERIFY2(statuses.contains(QLatin1String(status)), status);
+
+    QFile file(QStringLiteral(TANDREL_MAN_DIR "/tandrel.1"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString page = QString::fromUtf8(file.readAll());
+    for (const QString &status : std::as_const(statuses)) {
+        const QRegularExpression listed(
+            QStringLiteral("\"%1\"|^\\.BR? %1\\b").arg(QRegularExpression::escape(status)),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(page.contains(listed), qPrintable(status));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestManPages)

@@ -5,6 +5,7 @@
 #include "tests/fixtures/specialfiles.h"
 #include "tests/fixtures/testfiles.h"
 #include "tests/fixtures/testplatform.h"
+#include "toolkit/core/nativename.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/bitbtn.h"
 #include "ui/quelsa.h"
@@ -72,6 +73,7 @@ private slots:
     void startUpBoxesComeBeforeTheWindow();
     void nanFourBytesShowTheApplicationErrorBox();
     void argumentThatIsNotKeptExactlyIsRefused();
+    void argumentThatIsNotUtf8IsRefusedWithItsReason();
 
     void openConfirmedLoadsTheChosenFile();
     void openCancelledKeepsThePreviousValues();
@@ -377,6 +379,37 @@ void TestMain::argumentThatIsNotKeptExactlyIsRefused()
     QCOMPARE(text("ebStatus"), QString());
     QVERIFY(!enabled("SaveButton"));
     QVERIFY(!enabled("FixMeButton"));
+}
+
+// The program hands the window an argument with the bytes of a name that is not UTF-8 kept; the
+// window cannot open it and says why, rather than coming up empty without a word.
+void TestMain::argumentThatIsNotUtf8IsRefusedWithItsReason()
+{
+    const TFileAtBytes notUtf8(QFile::encodeName(FDir->path()) + "/\xff.ess",
+                               wellFormedSavegame().bytes());
+    QVERIFY(notUtf8.isWritten());
+
+    SeenBox box;
+    answerBox(box, QMessageBox::Ok, QStringLiteral("the box that refuses the name"));
+    start({decodeNativeName(QFile::encodeName(FDir->path()) + "/\xff.ess")});
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Tandrel"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QStringLiteral("Cannot open file %1/\\xFF.ess: its name is not valid UTF-8 "
+                                      "text, so it would name another file. Rename the file and "
+                                      "open it again.")
+                           .arg(FDir->path()));
+    QCOMPARE(text("ebOpen"), QString());
+    QCOMPARE(text("ebStatus"), QString());
+    QVERIFY(!enabled("SaveButton"));
+    QVERIFY(!enabled("FixMeButton"));
+
+    // Such a name that names nothing is passed over, as any argument that names no file.
+    SeenBox none;
+    answerBox(none);
+    start({decodeNativeName(QFile::encodeName(FDir->path()) + "/\xfe.ess")});
+    QVERIFY(cancelPendingWatches());
+    QVERIFY(!none.seen);
 }
 
 void TestMain::openConfirmedLoadsTheChosenFile()

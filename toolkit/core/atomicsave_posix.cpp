@@ -35,11 +35,11 @@ constexpr int TemporaryNameTries = 100;
 // As many links as the system follows in one path.
 constexpr int MaxLinkDepth = 40;
 
-[[noreturn]] void fail(const char *what, const QString &path, int error)
+using TKind = TFileFault::TKind;
+
+[[noreturn]] void fail(TKind kind, const QString &path, int error)
 {
-    throw TFileWriteError(
-        QStringLiteral("%1 %2: %3")
-            .arg(QLatin1String(what), displayNativeName(path), systemMessage(error)));
+    throw TFileWriteError(TFileFault{kind, path, systemMessage(error)});
 }
 
 // The test's say on a call about to be made: 0 lets it run, an errno fails it unmade.
@@ -84,7 +84,7 @@ void openTarget(TTarget &target, const QByteArray &encoded, const QString &path)
                     : slash == 0 ? QByteArray("/")
                                  : encoded.left(slash);
     if (target.name.isEmpty() || target.name == "." || target.name == "..")
-        fail("Cannot create file", path, EISDIR);
+        fail(TKind::CannotCreate, path, EISDIR);
 
     // Read access lets the folder be flushed; a folder that may be written but not listed is
     // used all the same.
@@ -95,7 +95,7 @@ void openTarget(TTarget &target, const QByteArray &encoded, const QString &path)
         canSync = false;
     }
     if (fd < 0)
-        fail("Cannot create file", path, errno);
+        fail(TKind::CannotCreate, path, errno);
     target.folderFd.reset(fd);
     target.canSyncFolder = canSync;
 }
@@ -108,7 +108,7 @@ std::optional<struct stat> entryAt(const TTarget &target, const QString &path)
     if (fstatat(target.folderFd.fd(), target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return status;
     if (errno != ENOENT)
-        fail("Cannot create file", path, errno);
+        fail(TKind::CannotCreate, path, errno);
     return std::nullopt;
 }
 
@@ -130,24 +130,21 @@ void followLinks(TTarget &target, const QString &path)
             if (depth == 0)
                 return;
             // Writing there would create a file wherever the link's maker chose.
-            throw TFileWriteError(
-                QStringLiteral("Cannot replace %1: it is a symbolic link to nothing")
-                    .arg(displayNativeName(path)));
+            throw TFileWriteError(TFileFault{TKind::ReplaceDanglingLink, path});
         }
         if (!S_ISLNK(entry->st_mode))
             return;
         if (depth == MaxLinkDepth)
-            fail("Cannot replace", path, ELOOP);
+            fail(TKind::CannotReplace, path, ELOOP);
         if (!mayFollow(target, *entry))
-            throw TFileWriteError(QStringLiteral("%1 is a symbolic link owned by another user")
-                                      .arg(displayNativeName(path)));
+            throw TFileWriteError(TFileFault{TKind::OthersLink, path});
         char buffer[PATH_MAX];
         const ssize_t length =
             readlinkat(target.folderFd.fd(), target.name.constData(), buffer, sizeof buffer);
         if (length < 0)
-            fail("Cannot replace", path, errno);
+            fail(TKind::CannotReplace, path, errno);
         if (length == ssize_t(sizeof buffer) || length == 0)
-            fail("Cannot replace", path, ENAMETOOLONG);
+            fail(TKind::CannotReplace, path, ENAMETOOLONG);
         QByteArray next(buffer, length);
         if (!next.startsWith('/'))
             next = target.folder + '/' + next;
@@ -163,8 +160,7 @@ bool isLoadedFile(const struct stat &entry, const TSaveOptions &options)
 
 [[noreturn]] void refuseChanged(const QString &path)
 {
-    throw TFileChangedError(QStringLiteral("%1 changed while it was repaired; nothing written")
-                                .arg(displayNativeName(path)));
+    throw TFileChangedError(TFileFault{TKind::ChangedWhileRepaired, path});
 }
 
 // Refuses what the mode does not let the copy replace.
@@ -183,17 +179,16 @@ void checkReplaceable(const TTarget &target, const std::optional<struct stat> &e
     if (!existing)
         return;
     if (options.mode == TReplaceMode::KeepExisting)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
+        throw TFileExistsError(TFileFault{TKind::AlreadyExists, path});
     if (!S_ISREG(existing->st_mode))
-        throw TFileWriteError(
-            QStringLiteral("Cannot replace %1: it is %2, not a regular file")
-                .arg(displayNativeName(path), fileKindText(fileKindOf(existing->st_mode))));
+        throw TFileWriteError(TFileFault{TKind::ReplaceNotRegular, path,
+                                         fileKindText(fileKindOf(existing->st_mode))});
     // A read-only file is not replaced, though its folder would allow it; nor is one without a
     // write bit for its owner, though root could write it.
     if ((existing->st_mode & S_IWUSR) == 0)
-        fail("Cannot replace", path, EACCES);
+        fail(TKind::CannotReplace, path, EACCES);
     if (faccessat(target.folderFd.fd(), target.name.constData(), W_OK, AT_EACCESS) != 0)
-        fail("Cannot replace", path, errno);
+        fail(TKind::CannotReplace, path, errno);
 }
 
 QByteArray temporaryName(const TTarget &target)
@@ -259,7 +254,7 @@ bool TTemporary::openUnnamed(const QString &path, mode_t mode)
     // The file system, or an old kernel, has no unnamed temporary files.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return false;
-    fail("Cannot create file", path, errno);
+    fail(TKind::CannotCreate, path, errno);
 }
 
 void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mode)
@@ -278,9 +273,9 @@ void TTemporary::openNamed(const TTarget &target, const QString &path, mode_t mo
             return;
         }
         if (errno != EEXIST)
-            fail("Cannot create file", path, errno);
+            fail(TKind::CannotCreate, path, errno);
     }
-    fail("Cannot create file", path, EEXIST);
+    fail(TKind::CannotCreate, path, EEXIST);
 }
 
 void TTemporary::setName(const QByteArray &name)
@@ -311,11 +306,11 @@ void TTemporary::closeChecked(const QString &path)
     } else {
         TFileDescriptor duplicate(fcntl(fd(), F_DUPFD_CLOEXEC, 0));
         if (!duplicate.isOpen())
-            fail("Cannot write file", path, errno);
+            fail(TKind::CannotWrite, path, errno);
         result = made(TSaveCall::Close, [&] { return duplicate.closeChecked(); });
     }
     if (result != 0)
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
 }
 
 // Links the open unnamed file to name in the folder; returns the errno of a failure, or 0.
@@ -344,9 +339,9 @@ void TTemporary::linkToTemporaryName(const TTarget &target, const QString &path)
             return;
         }
         if (error != EEXIST)
-            fail("Cannot write file", path, error);
+            fail(TKind::CannotWrite, path, error);
     }
-    fail("Cannot write file", path, EEXIST);
+    fail(TKind::CannotWrite, path, EEXIST);
 }
 
 // Appends the pieces of the copy in turn. With holes kept, a block of zeros that lies whole on
@@ -406,9 +401,9 @@ void TCopyWriter::finish()
     struct stat status
     {};
     if (fstat(FFd, &status) != 0)
-        fail("Cannot write file", FPath, errno);
+        fail(TKind::CannotWrite, FPath, errno);
     if (status.st_size < FOffset && ftruncate(FFd, FOffset) != 0)
-        fail("Cannot write file", FPath, errno);
+        fail(TKind::CannotWrite, FPath, errno);
 }
 
 void TCopyWriter::writeData(const char *data, qint64 size)
@@ -420,12 +415,12 @@ void TCopyWriter::writeData(const char *data, qint64 size)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot write file", FPath, errno);
+            fail(TKind::CannotWrite, FPath, errno);
         }
         // A write cut short (a full disk, the file-size limit) is tried again for the rest,
         // and that try reports the reason.
         if (written == 0)
-            fail("Cannot write file", FPath, ENOSPC);
+            fail(TKind::CannotWrite, FPath, ENOSPC);
         FOffset += written;
         // The disk starts on each stretch of 8 MiB while the next is copied, so that the flush
         // at the end waits only for the last ones; smaller stretches (a copy passes through a
@@ -490,9 +485,9 @@ void nameKeepingExisting(const TTarget &target, TTemporary &temporary, const QSt
                           ? renameWithoutReplacing(target, temporary)
                           : linkUnnamed(temporary.fd(), target.folderFd.fd(), target.name);
     if (error == EEXIST)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
+        throw TFileExistsError(TFileFault{TKind::AlreadyExists, path});
     if (error != 0)
-        fail("Cannot write file", path, error);
+        fail(TKind::CannotWrite, path, error);
 }
 
 // In place, the copy and what stands at the name exchange names in one step, so that what is
@@ -523,7 +518,7 @@ bool exchangeWithLoadedFile(const TTarget &target, TTemporary &temporary,
         // Nothing to exchange with: the savegame's name went since the last look.
         if (errno == ENOENT)
             refuseChanged(path);
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
     }
     // The temporary name holds what stood at the name; the copy's removal on a signal or at the
     // end now removes that.
@@ -536,12 +531,10 @@ bool exchangeWithLoadedFile(const TTarget &target, TTemporary &temporary,
     if (!putBack || entry() != ours) {
         const QByteArray kept = target.folder + '/' + temporary.name();
         temporary.release();
-        const QString message =
-            QStringLiteral("%1 changed while it was repaired, and the file found there could not "
-                           "be put back: it is now %2")
-                .arg(displayNativeName(path), displayNativeName(decodeNativeName(kept)));
-        throw TFileChangedError(
-            putBack ? message : message + QStringLiteral(" (%1)").arg(systemMessage(error)));
+        TFileFault fault(TKind::ChangedNotPutBack, path,
+                         putBack ? QString() : systemMessage(error));
+        fault.other = decodeNativeName(kept);
+        throw TFileChangedError(fault);
     }
     refuseChanged(path);
 }
@@ -558,7 +551,7 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
             if (error == 0)
                 return;
             if (error != EEXIST)
-                fail("Cannot write file", path, error);
+                fail(TKind::CannotWrite, path, error);
         }
         temporary.linkToTemporaryName(target, path);
     }
@@ -571,7 +564,7 @@ void nameReplacingExisting(const TTarget &target, TTemporary &temporary,
     if (made(TSaveCall::Rename, [&] {
             return renameat(folder, temporary.name().constData(), folder, target.name.constData());
         }) != 0)
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
     temporary.release();
 }
 
@@ -602,7 +595,7 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
     produce([&writer](const char *data, qint64 size) { writer.write(data, size); });
     writer.finish();
     if (made(TSaveCall::Flush, [&] { return fdatasync(temporary.fd()); }) != 0)
-        fail("Cannot write file", path, errno);
+        fail(TKind::CannotWrite, path, errno);
     temporary.closeChecked(path);
 
     if (saveTestHooks().beforeNaming)

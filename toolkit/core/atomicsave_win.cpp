@@ -29,11 +29,11 @@ namespace {
 constexpr qint64 WritePiece = qint64(8) << 20;
 constexpr int TemporaryNameTries = 100;
 
-[[noreturn]] void fail(const char *what, const QString &path, DWORD error)
+using TKind = TFileFault::TKind;
+
+[[noreturn]] void fail(TKind kind, const QString &path, DWORD error)
 {
-    throw TFileWriteError(
-        QStringLiteral("%1 %2: %3")
-            .arg(QLatin1String(what), displayNativeName(path), systemMessage(int(error))));
+    throw TFileWriteError(TFileFault{kind, path, systemMessage(int(error))});
 }
 
 // Makes the call unless the test fails it; false with the error set on failure, as the call
@@ -133,7 +133,7 @@ std::optional<TFileStatus> entryAt(const std::wstring &target, const QString &pa
     DWORD error = NO_ERROR;
     std::optional<TFileStatus> entry = statusAt(target, TFollow::Entry, error);
     if (!entry && !isAbsent(error))
-        fail("Cannot create file", path, error);
+        fail(TKind::CannotCreate, path, error);
     return entry;
 }
 
@@ -153,7 +153,7 @@ TTarget targetOf(const std::wstring &full, const QString &path)
     target.folder = full.substr(0, separator + 1);
     target.name = full.substr(separator + 1);
     if (target.name.empty() || target.name == L"." || target.name == L"..")
-        fail("Cannot create file", path, ERROR_DIRECTORY);
+        fail(TKind::CannotCreate, path, ERROR_DIRECTORY);
     return target;
 }
 
@@ -173,17 +173,15 @@ void followLinks(TTarget &target, const QString &path)
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.isOpen()) {
         if (isAbsent(GetLastError()))
-            throw TFileWriteError(
-                QStringLiteral("Cannot replace %1: it is a symbolic link to nothing")
-                    .arg(displayNativeName(path)));
-        fail("Cannot replace", path, GetLastError());
+            throw TFileWriteError(TFileFault{TKind::ReplaceDanglingLink, path});
+        fail(TKind::CannotReplace, path, GetLastError());
     }
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetFinalPathNameByHandleW(handle.get(), final.data(),
                                                        DWORD(final.size()), VOLUME_NAME_DOS);
         if (length == 0)
-            fail("Cannot replace", path, GetLastError());
+            fail(TKind::CannotReplace, path, GetLastError());
         if (length < final.size()) {
             final.resize(length);
             break;
@@ -201,8 +199,7 @@ bool isLoadedFile(const std::optional<TFileStatus> &entry, const TSaveOptions &o
 
 [[noreturn]] void throwChanged(const QString &path)
 {
-    throw TFileChangedError(QStringLiteral("%1 changed while it was repaired; nothing written")
-                                .arg(displayNativeName(path)));
+    throw TFileChangedError(TFileFault{TKind::ChangedWhileRepaired, path});
 }
 
 enum class TCheck
@@ -226,13 +223,13 @@ void checkReplaceable(const TTarget &target, const std::optional<TFileStatus> &e
     if (!existing)
         return;
     if (options.mode == TReplaceMode::KeepExisting)
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
+        throw TFileExistsError(TFileFault{TKind::AlreadyExists, path});
     if (existing->kind != TFileKind::Regular)
-        throw TFileWriteError(QStringLiteral("Cannot replace %1: it is %2, not a regular file")
-                                  .arg(displayNativeName(path), fileKindText(existing->kind)));
+        throw TFileWriteError(
+            TFileFault{TKind::ReplaceNotRegular, path, fileKindText(existing->kind)});
     // A read-only file is not replaced, though its folder would allow it.
     if ((existing->permissions & 0222) == 0)
-        fail("Cannot replace", path, ERROR_ACCESS_DENIED);
+        fail(TKind::CannotReplace, path, ERROR_ACCESS_DENIED);
     if (when == TCheck::BeforeWriting)
         return;
     // Whether the caller may write it, which its ACL decides, is seen only by opening it so;
@@ -242,7 +239,7 @@ void checkReplaceable(const TTarget &target, const std::optional<TFileStatus> &e
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!writable.isOpen())
-        fail("Cannot replace", path, GetLastError());
+        fail(TKind::CannotReplace, path, GetLastError());
 }
 
 std::wstring temporaryName(const TTarget &target)
@@ -304,15 +301,15 @@ TTemporary::TTemporary(const TTarget &target, const QString &path, quint32 mode)
         const DWORD error = GetLastError();
         FRemoveOnEvent.reset();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            fail("Cannot create file", path, error);
+            fail(TKind::CannotCreate, path, error);
     }
-    fail("Cannot create file", path, ERROR_FILE_EXISTS);
+    fail(TKind::CannotCreate, path, ERROR_FILE_EXISTS);
 }
 
 void TTemporary::closeChecked(const QString &path)
 {
     if (!made(TSaveCall::Close, [&] { return FFile.closeChecked(); }))
-        fail("Cannot write file", path, GetLastError());
+        fail(TKind::CannotWrite, path, GetLastError());
 }
 
 void TTemporary::remove()
@@ -340,9 +337,9 @@ void writeAll(HANDLE file, const char *data, qint64 size, const QString &path)
                 return WriteFile(file, data, DWORD(std::min(size, WritePiece)), &written,
                                  nullptr) != 0;
             }))
-            fail("Cannot write file", path, GetLastError());
+            fail(TKind::CannotWrite, path, GetLastError());
         if (written == 0)
-            fail("Cannot write file", path, ERROR_DISK_FULL);
+            fail(TKind::CannotWrite, path, ERROR_DISK_FULL);
         data += written;
         size -= written;
     }
@@ -366,8 +363,8 @@ void nameKeepingExisting(const TTarget &target, TTemporary &temporary, const QSt
     }
     const DWORD error = GetLastError();
     if (isTaken(error))
-        throw TFileExistsError(QStringLiteral("%1 already exists").arg(displayNativeName(path)));
-    fail("Cannot write file", path, error);
+        throw TFileExistsError(TFileFault{TKind::AlreadyExists, path});
+    fail(TKind::CannotWrite, path, error);
 }
 
 // Replaces the file at the target with the copy; in place, only when what comes out is the
@@ -406,7 +403,7 @@ QStringList replaceExisting(const TTarget &target, TTemporary &temporary,
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && inPlace) {
         // The replaced file was moved aside but the copy did not take its name: it goes back.
         MoveFileExW(aside.c_str(), final.c_str(), MOVEFILE_WRITE_THROUGH);
-        fail("Cannot write file", path, error);
+        fail(TKind::CannotWrite, path, error);
     }
     // A file system without ReplaceFileW's merge (some network shares): a plain replacing
     // rename, which keeps neither the ACL nor the attributes of the file it replaces.
@@ -419,7 +416,7 @@ QStringList replaceExisting(const TTarget &target, TTemporary &temporary,
         }
         error = GetLastError();
     }
-    fail("Cannot write file", path, error);
+    fail(TKind::CannotWrite, path, error);
 }
 
 QStringList nameReplacingExisting(const TTarget &target, TTemporary &temporary,
@@ -443,7 +440,7 @@ QStringList nameReplacingExisting(const TTarget &target, TTemporary &temporary,
     }
     const DWORD error = GetLastError();
     if (!isTaken(error))
-        fail("Cannot write file", path, error);
+        fail(TKind::CannotWrite, path, error);
     const std::optional<TFileStatus> appeared = entryAt(target.path(), path);
     checkReplaceable(target, appeared, options, path, TCheck::BeforeNaming);
     return replaceExisting(target, temporary, options, path);
@@ -463,7 +460,7 @@ TSaveReport saveFileAtomically(const QString &path, const TCopyProducer &produce
     TTemporary temporary(target, path, options.newFileMode);
     produce([&](const char *data, qint64 size) { writeAll(temporary.handle(), data, size, path); });
     if (!made(TSaveCall::Flush, [&] { return FlushFileBuffers(temporary.handle()) != 0; }))
-        fail("Cannot write file", path, GetLastError());
+        fail(TKind::CannotWrite, path, GetLastError());
     temporary.closeChecked(path);
 
     if (saveTestHooks().beforeNaming)

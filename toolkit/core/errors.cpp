@@ -8,6 +8,11 @@
 TError::TError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8())
 {}
 
+TError::TError(TFileFault fault) : TError(faultMessage(fault))
+{
+    FFault = std::move(fault);
+}
+
 const char *TError::what() const noexcept
 {
     return FUtf8.constData();
@@ -15,6 +20,10 @@ const char *TError::what() const noexcept
 
 TFileOpenError::TFileOpenError(QString message, QString reason)
     : TError(std::move(message)), FReason(std::move(reason))
+{}
+
+TFileOpenError::TFileOpenError(const TFileFault &fault)
+    : TError(fault), FReason(fault.kind == TFileFault::TKind::CannotOpen ? fault.reason : QString())
 {}
 
 TInvalidOpError::TInvalidOpError() : TError(QStringLiteral("Invalid floating point operation"))

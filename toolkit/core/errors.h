@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "toolkit/core/filefault.h"
+
 // Qt
 #include <QByteArray>
 #include <QString>
@@ -8,18 +10,24 @@
 #include <exception>
 
 // The error types the system raises. Each carries the text that the application's error box
-// shows; nothing below the window catches them except where a caller says so.
+// shows; nothing below the window catches them except where a caller says so. An error about a
+// file also carries what happened as values (fault()), for a caller that words it otherwise.
 class TError : public std::exception
 {
 public:
     explicit TError(QString message);
+    // The message is the window's text for the fault.
+    explicit TError(TFileFault fault);
 
     const QString &message() const noexcept { return FMessage; }
+    // Of an error about a file; its kind is None for any other.
+    const TFileFault &fault() const noexcept { return FFault; }
     const char *what() const noexcept override;
 
 private:
     QString FMessage;
     QByteArray FUtf8;
+    TFileFault FFault;
 };
 
 // A file that cannot be opened for reading, is no regular file, or is too large to be held.
@@ -29,6 +37,7 @@ class TFileOpenError : public TError
 {
 public:
     explicit TFileOpenError(QString message, QString reason = QString());
+    explicit TFileOpenError(const TFileFault &fault);
 
     const QString &reason() const noexcept { return FReason; }
 

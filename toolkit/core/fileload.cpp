@@ -29,9 +29,7 @@ constexpr qint64 GrowthStep = qint64(1) << 20;
 
 [[noreturn]] void throwOutOfMemory(const QString &path, qint64 size)
 {
-    throw TOutOfMemoryError(QStringLiteral("not enough memory to load %1 (%2 bytes)")
-                                .arg(displayNativeName(path))
-                                .arg(size));
+    throw TOutOfMemoryError(TFileFault{TFileFault::TKind::NoMemory, path, QString(), size});
 }
 
 // One stretch of the file read into its place in the image.

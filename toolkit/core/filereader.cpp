@@ -10,24 +10,22 @@
 
 namespace {
 
+using TKind = TFileFault::TKind;
+
 [[noreturn]] void throwOpenError(const QString &path, int error)
 {
-    throw TFileOpenError(QStringLiteral("Cannot open file %1").arg(displayNativeName(path)),
-                         systemMessage(error));
+    throw TFileOpenError(TFileFault{TKind::CannotOpen, path, systemMessage(error)});
 }
 
 [[noreturn]] void throwTooLargeFile(const QString &path, qint64 maxSize)
 {
-    throw TFileOpenError(QStringLiteral("Cannot open file %1: it is larger than %2 bytes")
-                             .arg(displayNativeName(path))
-                             .arg(maxSize));
+    throw TFileOpenError(TFileFault{TKind::TooLarge, path, QString(), maxSize});
 }
 
 void checkOpenable(const QString &path, const TFileStatus &status, qint64 maxSize)
 {
     if (status.kind != TFileKind::Regular)
-        throw TFileOpenError(QStringLiteral("%1 is %2, not a savegame file")
-                                 .arg(displayNativeName(path), fileKindText(status.kind)));
+        throw TFileOpenError(TFileFault{TKind::NotRegular, path, fileKindText(status.kind)});
     if (status.size > maxSize)
         throwTooLargeFile(path, maxSize);
 }
@@ -100,14 +98,12 @@ void TFileReader::checkUnchanged() const
 
 void TFileReader::throwChanged() const
 {
-    throw TFileReadError(
-        QStringLiteral("%1 changed while it was read").arg(displayNativeName(FPath)));
+    throw TFileReadError(TFileFault{TKind::Changed, FPath});
 }
 
 void TFileReader::throwReadError(int error) const
 {
-    throw TFileReadError(QStringLiteral("Cannot read file %1: %2")
-                             .arg(displayNativeName(FPath), systemMessage(error)));
+    throw TFileReadError(TFileFault{TKind::CannotRead, FPath, systemMessage(error)});
 }
 
 void TFileReader::throwTooLarge(qint64 maxSize) const

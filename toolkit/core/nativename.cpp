@@ -3,6 +3,8 @@
 
 // Qt
 #include <QDir>
+// C++
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +116,12 @@ QByteArray encodeNativeName(const QString &name)
         }
     }
     return bytes;
+}
+
+bool isValidUtf8Name(const QString &name)
+{
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return rawNameByte(c).has_value(); });
 }
 
 QString displayNativeName(const QString &name)

@@ -34,6 +34,9 @@ constexpr bool isRawByteEscape(char16_t unit)
 // another file). On Windows every name is exact.
 bool isExactNativeName(const QString &name);
 
+// True when the decoded name holds no byte that is no valid UTF-8: it is text as it is.
+bool isValidUtf8Name(const QString &name);
+
 // The byte a character of a decoded name stands for, when it is one of the surrogates that hold a
 // byte that is no valid UTF-8; nothing for any other character, and for every character on
 // Windows.

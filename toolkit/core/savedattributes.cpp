@@ -77,8 +77,8 @@ void takeOverMode(int fd, const struct stat &existing, const QString &path, QStr
     if (madeSaveCall(TSaveCall::ChangeMode, [&] { return fchmod(fd, wanted); }) == 0)
         return;
     if (!isModeUntakeable(errno))
-        throw TFileWriteError(QStringLiteral("Cannot create file %1: %2")
-                                  .arg(displayNativeName(path), systemMessage(errno)));
+        throw TFileWriteError(
+            TFileFault(TFileFault::TKind::CannotCreate, path, systemMessage(errno)));
     notKept << QStringLiteral("mode");
 }
 
