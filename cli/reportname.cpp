@@ -3,9 +3,6 @@
 
 #include "toolkit/core/nativename.h"
 
-// C++
-#include <algorithm>
-
 namespace {
 
 // \xHH for a byte or a C0 control character, \u00HH for a C1 one, which in a name is two bytes.
@@ -30,19 +27,53 @@ QString escapedSurrogate(QChar c)
            QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-// With backslashes doubled, the escapes read back to exactly the name: a backslash in the name
-// never starts one.
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+template <typename Escape> bool isShownEscaped(QChar c, Escape mustEscape)
+{
+    return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c);
+}
+
+// Whether the shown name would read an escape at the backslash at name[at]: the next character
+// is a backslash or is shown escaped itself, or x and two hexadecimal digits follow, or u and
+// four. Only such a backslash is doubled, so that the escapes read back to exactly the name
+// while a Windows path, whose separator is the backslash, stays as it is.
+template <typename Escape>
+bool wouldStartEscape(const QString &name, qsizetype at, Escape mustEscape)
+{
+    if (at + 1 >= name.size())
+        return false;
+    const QChar next = name[at + 1];
+    if (next == QLatin1Char('\\') || isShownEscaped(next, mustEscape))
+        return true;
+    const qsizetype digits = next == QLatin1Char('x') ? 2 : next == QLatin1Char('u') ? 4 : 0;
+    if (digits == 0)
+        return false;
+    for (qsizetype i = at + 2; i < at + 2 + digits; ++i) {
+        if (i >= name.size() || !isHexDigit(name[i]))
+            return false;
+    }
+    return true;
+}
+
 template <typename Escape>
 QString escapeName(const QString &name, Escape mustEscape, bool doubleBackslashes)
 {
-    const auto isBackslash = [doubleBackslashes](QChar c) {
-        return doubleBackslashes && c == QLatin1Char('\\');
+    const auto isEscapingBackslash = [&](qsizetype at) {
+        return doubleBackslashes && name[at] == QLatin1Char('\\') &&
+               wouldStartEscape(name, at, mustEscape);
     };
     // Most names need no escape: they are shown as they are, without a copy. (One with a
     // surrogate is looked at whole: only one without its pair is escaped.)
-    if (std::none_of(name.begin(), name.end(), [&](QChar c) {
-            return rawNameByte(c).has_value() || c.isSurrogate() || mustEscape(c) || isBackslash(c);
-        }))
+    bool plain = true;
+    for (qsizetype at = 0; plain && at < name.size(); ++at)
+        plain = !isShownEscaped(name[at], mustEscape) && !isEscapingBackslash(at);
+    if (plain)
         return name;
     QString shown;
     shown.reserve(name.size());
@@ -57,7 +88,7 @@ QString escapeName(const QString &name, Escape mustEscape, bool doubleBackslashe
             shown += escapedSurrogate(c);
         } else if (mustEscape(c)) {
             shown += escaped(c.unicode(), true);
-        } else if (isBackslash(c)) {
+        } else if (isEscapingBackslash(at)) {
             shown += QStringLiteral("\\\\");
         } else {
             shown += c;

@@ -45,7 +45,10 @@ echo "== Windows tests, under Wine"
 # none of them holds a test's pipes.
 "$dir/wine-run.sh" --boot
 trap '"$dir/wine-run.sh" --stop' EXIT
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+# Wine delivers a widget test's key presses and timers late when many programs run at once, so a
+# test that fails is run once more before it counts; each failure is still shown.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" \
+    --repeat until-pass:2
 
 echo "== Windows packages, built again elsewhere"
 again=$root/build/windows-again

@@ -3,6 +3,7 @@
 #include "toolkit/core/filefault.h"
 
 // Qt
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TFileFault::TKind)
@@ -54,7 +55,8 @@ void TestFileErrors::eachTextIsMadeFromTheValues_data()
     QTest::newRow("a read that failed")
         << TKind::CannotRead << "saves/read.ess"
         << "Input/output error" << qint64(0) << "cannot read: Input/output error"
-        << "Cannot read file saves/read.ess: Input/output error";
+        << "Cannot read file " + QDir::toNativeSeparators("saves/read.ess") +
+               ": Input/output error";
     QTest::newRow("too large") << TKind::TooLarge << "it" << QString() << qint64(2147483647)
                                << "cannot open: it is larger than 2147483647 bytes"
                                << "Cannot open file it: it is larger than 2147483647 bytes";
@@ -111,9 +113,12 @@ void TestFileErrors::eachSaveTextIsTheWindows_data()
                             << "TNR_a.ess already exists";
     QTest::newRow("not a regular file") << TFileFault(TKind::ReplaceNotRegular, "a", "a folder")
                                         << "Cannot replace a: it is a folder, not a regular file";
+#ifndef Q_OS_WIN
+    // A byte of a name that is no UTF-8 is POSIX's: on Windows the character is a lone surrogate.
     QTest::newRow("a name that is no UTF-8")
         << TFileFault(TKind::AlreadyExists, QChar(0xDCFF) + QStringLiteral(".ess"))
         << "\\xFF.ess already exists";
+#endif
 }
 
 void TestFileErrors::eachSaveTextIsTheWindows()

@@ -88,6 +88,10 @@ void TestFixReport::eachOutcomeHasItsLine_data()
     TFixResult backslashName =
         withOutput(resultOf(TFixOutcome::AlreadyRepaired), QStringLiteral("TNR_\\xFF.ess"));
     backslashName.file = QStringLiteral("\\xFF.ess");
+    // A backslash that starts no escape, such as a Windows separator, stays single.
+    TFixResult separatorName =
+        withOutput(resultOf(TFixOutcome::AlreadyRepaired), QStringLiteral("saves\\ux\\TNR_b.ess"));
+    separatorName.file = QStringLiteral("saves\\ux\\b.ess");
     // A Windows name may hold a surrogate without its pair, which no UTF-8 can carry.
     TFixResult loneSurrogate = controlName;
     loneSurrogate.file = QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(".ess");
@@ -142,7 +146,8 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << QString();
     QTest::newRow("two savegames, one copy")
         << sameCopy << plain
-        << "save.ess: Skipped (save.ess would get the same copy as a/save.ess)\n"
+        << "save.ess: Skipped (save.ess would get the same copy as " +
+               QDir::toNativeSeparators("a/save.ess") + ")\n"
         << QString();
 #ifndef Q_OS_WIN
     // A byte of a name that is no UTF-8 is POSIX's: on Windows the character is a lone surrogate.
@@ -150,8 +155,11 @@ void TestFixReport::eachOutcomeHasItsLine_data()
         << rawByteName << plain << "\\xFF.ess: Already repaired (TNR_\\xFF.ess)\n"
         << QString();
 #endif
-    QTest::newRow("a backslash is doubled")
+    QTest::newRow("a backslash before an escape's text is doubled")
         << backslashName << plain << "\\\\xFF.ess: Already repaired (TNR_\\\\xFF.ess)\n"
+        << QString();
+    QTest::newRow("a backslash that starts no escape stays single")
+        << separatorName << plain << "saves\\ux\\b.ess: Already repaired (saves\\ux\\TNR_b.ess)\n"
         << QString();
     QTest::newRow("a surrogate without its pair is shown by its number")
         << loneSurrogate << plain << "lone \\uD800.ess: Already working (byte 42)\n"

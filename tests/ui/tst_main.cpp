@@ -385,6 +385,7 @@ void TestMain::argumentThatIsNotKeptExactlyIsRefused()
 // window cannot open it and says why, rather than coming up empty without a word.
 void TestMain::argumentThatIsNotUtf8IsRefusedWithItsReason()
 {
+    SKIP_UNLESS_POSIX("names that are bytes; a Windows name is always text");
     const TFileAtBytes notUtf8(QFile::encodeName(FDir->path()) + "/\xff.ess",
                                wellFormedSavegame().bytes());
     QVERIFY(notUtf8.isWritten());
