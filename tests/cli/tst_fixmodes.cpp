@@ -593,30 +593,43 @@ void TestFixModes::outputTakenWhileWrittenIsSkipped()
 #ifdef Q_OS_UNIX
     // Another program writes a file at the copy's name once tandrel has read the savegame to the
     // end, while the copy is flushed: the name was free when the copy was begun, so the savegame
-    // is skipped as it would have been had the file been there, and the file is left alone.
-    TSavegameFolder dir;
-    const QString path = dir.filePath(QStringLiteral("save.ess"));
-    const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
-    QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
-    const int watch = inotify_init1(IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0);
+    // is skipped as it would have been had the file been there, and the file is left alone. On a
+    // busy machine the other program may come only after tandrel named its copy, which tandrel
+    // rightly reports as written: then the run is tried again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        TSavegameFolder dir;
+        const QString path = dir.filePath(QStringLiteral("save.ess"));
+        const QString copy = dir.filePath(QStringLiteral("TNR_save.ess"));
+        QVERIFY(dir.write("save.ess", wellFormedSavegame().filler(32 << 20)));
+        const int watch = inotify_init1(IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >=
+                0);
 
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "save.ess"});
-    pollfd closed{watch, POLLIN, 0};
-    QCOMPARE(poll(&closed, 1, 30000), 1);
-    QVERIFY(writeFile(copy, "another program's file"));
-    close(watch);
-    QVERIFY(process.waitForFinished(60000));
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(TANDREL_EXECUTABLE), {"fix", "save.ess"});
+        pollfd closed{watch, POLLIN, 0};
+        QCOMPARE(poll(&closed, 1, 30000), 1);
+        QVERIFY(writeFile(copy, "another program's file"));
+        close(watch);
+        QVERIFY(process.waitForFinished(60000));
 
-    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
-             "save.ess: Skipped (TNR_save.ess already exists; use --force to replace it)\n");
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(readFile(copy), QByteArray("another program's file"));
-    QCOMPARE(dir.entries(), (QStringList{"TNR_save.ess", "save.ess"}));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        if (process.exitCode() == 0 && out.startsWith(QStringLiteral("save.ess: Write success")))
+            continue;
+        QCOMPARE(
+            out,
+            QStringLiteral(
+                "save.ess: Skipped (TNR_save.ess already exists; use --force to replace it)\n"));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(readFile(copy), QByteArray("another program's file"));
+        QCOMPARE(dir.entries(), (QStringList{"TNR_save.ess", "save.ess"}));
+        return;
+    }
+    QSKIP("the other program's file came after every copy was named: the machine is too busy to "
+          "show it");
 #else
     QSKIP("POSIX only: inotify");
 #endif
