@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QTest>
 // POSIX
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,10 +164,7 @@ void TestFileLists::namesAFolderItCannotRead()
     QProcess process;
     process.setWorkingDirectory(dir.path());
     if (asRoot)
-        process.setChildProcessModifier([user] {
-            if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
-                _exit(99);
-        });
+        startAsUser(process, *user);
     process.start(program, {"inspect", "-r", "saves"});
     QVERIFY(process.waitForFinished(60000));
     chmod(locked.constData(), 0700);

@@ -24,7 +24,6 @@
 #ifdef Q_OS_UNIX
 // POSIX
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -714,10 +713,7 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
     QProcess process;
     process.setWorkingDirectory(dir.path());
     if (asRoot)
-        process.setChildProcessModifier([user] {
-            if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
-                _exit(99);
-        });
+        startAsUser(process, *user);
     process.start(program, {"fix", "--in-place", "saves/save.ess"});
     QVERIFY(process.waitForFinished(60000));
     chmod(QFile::encodeName(folder).constData(), 0755);
@@ -751,10 +747,7 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
     QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
 
     QProcess process;
-    process.setChildProcessModifier([user] {
-        if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
-            _exit(99);
-    });
+    startAsUser(process, *user);
     process.start(copy.path(), {"fix", "--in-place", path});
     QVERIFY(process.waitForFinished(60000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -786,10 +779,7 @@ void TestFixModes::writesIntoADropFolderAsAnotherUser()
 
     QProcess process;
     process.setWorkingDirectory(dir.path());
-    process.setChildProcessModifier([user] {
-        if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)
-            _exit(99);
-    });
+    startAsUser(process, *user);
     process.start(copy.path(), {"fix", "--output-dir", "drop", "save.ess"});
     QVERIFY(process.waitForFinished(60000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
