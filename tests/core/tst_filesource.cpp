@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
+#include <memory>
 #ifdef Q_OS_UNIX
 // POSIX
 #include <fcntl.h>
@@ -83,7 +83,8 @@ private:
     QTemporaryDir FDir;
     TFakeFrontEnd FFrontEnd;
     // A fresh one for every case: on Windows no file takes a name that an open reader holds.
-    std::optional<TFileSource> FSource;
+    // (Held by pointer: GCC 14 warns that an optional's reset reads its vector uninitialized.)
+    std::unique_ptr<TFileSource> FSource;
     QString FOpenPath;
     QString FSavePath;
 };
@@ -92,8 +93,7 @@ void TestFileSource::init()
 {
     saveTestHooks() = TSaveTestHooks();
     FFrontEnd = TFakeFrontEnd();
-    FSource.reset();
-    FSource.emplace();
+    FSource = std::make_unique<TFileSource>();
     FOpenPath = FDir.filePath("save.ess");
     FSavePath = FDir.filePath("TNR_save.ess");
     QFile::remove(FOpenPath);
