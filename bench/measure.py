@@ -29,6 +29,8 @@ MARKER = b"OBLIVION.ESM"
 NEAR_MATCH = b"OBLIVION.ES"
 PIECE = 1 << 20
 USERS_FOLDER = 120
+# The bytes the walk reads at most in a folder's savegames, where they reach past a page.
+WALKED = {}
 FIXED_AT_ONCE = 48
 
 
@@ -45,14 +47,15 @@ def well_formed_head():
             + b"\x01\x02\x00\x00\x00\x49")
 
 
-def users_head(rng):
-    """A savegame as users keep them: a screenshot of about 150 kB in the header, then the name
-    list with the marker first and a few more names, the 40 bytes, entries and a block ending
-    in 49 (stuck)."""
+def users_head(rng, screenshot):
+    """A savegame as users keep them: a screenshot of about 150 kB in the header where asked,
+    then the name list with the marker first and a few more names, the 40 bytes, entries and a
+    block ending in 49 (stuck). The walk ends at the head's last byte."""
     names = [MARKER] + [b"Plugin %02d.esp" % i for i in range(rng.randint(2, 40))]
     name_list = bytes([len(names)]) + b"".join(bytes([len(n)]) + n for n in names)
     entries = rng.randint(0, 200)
-    return (SIGNATURE + b"h" * 60 + b"s" * rng.randint(140000, 160000) + name_list + b"y" * 40
+    shot = b"s" * rng.randint(140000, 160000) if screenshot else b""
+    return (SIGNATURE + b"h" * 60 + shot + name_list + b"y" * 40
             + entries.to_bytes(2, "little") + b"z" * (8 * entries) + (6).to_bytes(2, "little")
             + b"\x01\x02\x00\x00\x00\x49")
 
@@ -82,15 +85,21 @@ def make_files(folder):
     for name, (head, body, size) in files.items():
         paths[name] = os.path.join(folder, name + ".ess")
         write_file(paths[name], head, body, size)
-    # Users' folders: savegames of 4 to 24 MB, each of its own size and header.
+    # Users' folders: savegames of 4 to 24 MB, each of its own size and header; in one the
+    # walk ends within the first page, in the other a screenshot stands in front of the name
+    # list. The walk floor of the second reads as far as its longest walk.
     rng = random.Random(20261230)
-    users = os.path.join(folder, "users")
-    os.mkdir(users)
-    paths["users"] = []
-    for i in range(USERS_FOLDER):
-        path = os.path.join(users, "Save %03d.ess" % i)
-        write_file(path, users_head(rng), block, rng.randint(4 * MB, 24 * MB))
-        paths["users"].append(path)
+    for key, screenshot in (("users", False), ("screenshots", True)):
+        users = os.path.join(folder, key)
+        os.mkdir(users)
+        paths[key] = []
+        for i in range(USERS_FOLDER):
+            path = os.path.join(users, "Save %03d.ess" % i)
+            head = users_head(rng, screenshot)
+            write_file(path, head, block, rng.randint(4 * MB, 24 * MB))
+            paths[key].append(path)
+            if screenshot:
+                WALKED["screenshots"] = max(WALKED.get("screenshots", 0), len(head))
     many = os.path.join(folder, "many")
     os.mkdir(many)
     paths["many"] = []
@@ -272,7 +281,7 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
 
     # The fix of 48 of the users' savegames, and the same copies by cp, each flushed as a save
     # flushes its copy; the copies are removed before each run.
-    fixed = paths["users"][:FIXED_AT_ONCE]
+    fixed = paths["screenshots"][:FIXED_AT_ONCE]
     copies = [os.path.join(os.path.dirname(p), "TNR_" + os.path.basename(p)) for p in fixed]
 
     def remove_copies():
@@ -360,6 +369,12 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
          side_by_side(seconds([tandrel, "inspect", "--"] + paths["users"]),
                       seconds(["cat", "--"] + paths["users"]),
                       seconds([walk_floor] + paths["users"]), runs=3)),
+        (Measure("the same with screenshots, warm (vs cat; walk floor to %d bytes)"
+                 % WALKED["screenshots"], "s", 0.1, floor_goal=1.3),
+         side_by_side(seconds([tandrel, "inspect", "--"] + paths["screenshots"]),
+                      seconds(["cat", "--"] + paths["screenshots"]),
+                      seconds([walk_floor, "-b", str(WALKED["screenshots"])]
+                              + paths["screenshots"]), runs=3)),
         (Measure("inspect 1000 MB without the marker, one core (vs cat; search floor, one "
                  "thread)", "s", 1.3, floor_goal=1.1),
          side_by_side(seconds(one_core([tandrel, "inspect", paths["nomarker1000"]]),
@@ -381,11 +396,20 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
     inspect_memory = Measure("peak memory of inspect 500 MB (vs 16 MiB)", "MiB", 1.0)
     fix_memory = Measure("peak memory of fix 500 MB (vs 16 MiB)", "MiB", 1.0)
 
-    # The folder cold: the page cache dropped before each run of each program.
+    # The folders cold: the page cache dropped before each run of each program.
     drop, cannot_drop = cache_dropper()
-    cold = Measure("inspect of %d savegames of 4-24 MB, cold (vs cat; walk floor)"
-                   % USERS_FOLDER, "s", None, floor_goal=1.5)
-    cold.skipped = cannot_drop
+    cold_rows = []
+    for key, label, floor in (
+            ("users", "inspect of %d savegames of 4-24 MB, cold (vs cat; walk floor)"
+             % USERS_FOLDER, []),
+            ("screenshots", "the same with screenshots, cold (vs cat; walk floor to %d bytes)"
+             % WALKED["screenshots"], ["-b", str(WALKED["screenshots"])])):
+        cold = Measure(label, "s", None, floor_goal=1.5)
+        cold.skipped = cannot_drop
+        cold_rows.append((cold, side_by_side(
+            seconds([tandrel, "inspect", "--"] + paths[key], drop),
+            seconds(["cat", "--"] + paths[key], drop),
+            seconds([walk_floor] + floor + paths[key], drop))))
 
     try:
         # Once ahead, so that every file is in the page cache for all rounds alike.
@@ -408,23 +432,21 @@ def whole_process_measures(build, paths, folder, rounds, paint_runs):
                 own_peak(build, [tandrel, "fix", "--output", output, paths["well500"]]))
             fix_memory.anchor.append(16)
         remove_output()
-        # Last, as it empties the cache that every other row reads from.
+        # Last, as they empty the cache that every other row reads from.
         if drop is not None:
-            measure_round = side_by_side(
-                seconds([tandrel, "inspect", "--"] + paths["users"], drop),
-                seconds(["cat", "--"] + paths["users"], drop),
-                seconds([walk_floor] + paths["users"], drop))
             for round_number in range(rounds):
-                times = measure_round(round_number)
-                cold.ours.append(times[0])
-                cold.anchor.append(times[1])
-                cold.floor.append(times[2])
+                for cold, measure_round in cold_rows:
+                    times = measure_round(round_number)
+                    cold.ours.append(times[0])
+                    cold.anchor.append(times[1])
+                    cold.floor.append(times[2])
     finally:
         server.kill()
         server.wait()
         remove_output()
         remove_copies()
-    return [measure for measure, _ in rows[:9]] + [cold] + [m for m, _ in rows[9:]] + [
+    return [measure for measure, _ in rows[:10]] + [cold for cold, _ in cold_rows] + [
+        m for m, _ in rows[10:]] + [
         memory, inspect_memory, fix_memory]
 
 

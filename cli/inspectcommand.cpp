@@ -12,9 +12,13 @@
 #include "core/displays.h"
 #include "core/filesource.h"
 #include "toolkit/core/nativename.h"
+#include "toolkit/core/orderedwork.h"
+#include "toolkit/core/processors.h"
 
 // Qt
 #include <QJsonObject>
+// C++
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +79,50 @@ void listName(const QString &file, bool nullSeparated, TReportStream &out)
         out << reportName(file) << endLine;
 }
 
+// What one file's inspection gives the report: made on any thread, written in the files'
+// order.
+struct TInspected
+{
+    bool located = false;
+    bool stuck = false;
+    QString error;  // the line for the errors, where the file could not be read
+    QString report; // the report's line, where the mode reports each file
+};
+
+TInspected inspectFile(const TListedFile &file, const TInspectOptions &options, TFileSource &source)
+{
+    TFrontEndTexts texts;
+    texts.openPath = file.path;
+    TCliFrontEnd frontEnd(texts);
+    const TSavegameLoad load =
+        file.problem.isEmpty() ? loadAndClassify(frontEnd, source) : unreadable(file);
+    TInspected inspected;
+    inspected.located = load.located();
+    inspected.stuck = isStuck(load, frontEnd);
+    if (load.isReadError())
+        inspected.error = plainReport(file.path, load, frontEnd);
+    if (options.mode != TInspectMode::Report)
+        return inspected;
+    if (options.format == TReportFormat::Json)
+        inspected.report = jsonReport(file.path, load, frontEnd);
+    else if (!load.isReadError())
+        inspected.report = plainReport(file.path, load, frontEnd);
+    return inspected;
+}
+
+// How many files are read side by side: one for each processor the process may use, but only
+// where each has a few files to read, since a thread costs about as much to start as reading a
+// small savegame, and eight at most: beyond that the readers mostly wait for each other in the
+// kernel (for the process's table of open files and its memory map), and a folder of small
+// savegames took longer with fifteen than with eight.
+int readersFor(qsizetype files)
+{
+    constexpr qsizetype FilesPerReader = 4;
+    constexpr qsizetype MaxReaders = 8;
+    return int(std::min({qsizetype(usableProcessorCount()), MaxReaders,
+                         (files + FilesPerReader - 1) / FilesPerReader}));
+}
+
 } // namespace
 
 int runInspect(const QList<TListedFile> &files, const TInspectOptions &options, TReportStream &out,
@@ -83,30 +131,29 @@ int runInspect(const QList<TListedFile> &files, const TInspectOptions &options, 
     const bool asksStuck = options.mode != TInspectMode::Report;
     bool everyLocated = true;
     bool anyStuck = false;
-    // Each savegame is read in place, only as far as the walk needs, through one buffer.
-    TFileSource source;
-    for (const TListedFile &file : files) {
-        TFrontEndTexts texts;
-        texts.openPath = file.path;
-        TCliFrontEnd frontEnd(texts);
-        const TSavegameLoad load =
-            file.problem.isEmpty() ? loadAndClassify(frontEnd, source) : unreadable(file);
-        everyLocated = everyLocated && load.located();
-        const bool stuck = isStuck(load, frontEnd);
-        anyStuck = anyStuck || stuck;
-        if (load.isReadError())
-            err << programName() << ": " << plainReport(file.path, load, frontEnd) << endLine;
-        if (options.mode == TInspectMode::AnyStuck && stuck)
-            break; // the answer is known
-        if (options.mode == TInspectMode::ListStuck && stuck)
-            listName(file.path, options.nullSeparated, out);
-        else if (asksStuck)
-            continue;
-        else if (options.format == TReportFormat::Json)
-            out << jsonReport(file.path, load, frontEnd) << endLine;
-        else if (!load.isReadError())
-            out << plainReport(file.path, load, frontEnd) << endLine;
-    }
+    const int readers = readersFor(files.size());
+    // Each savegame is read in place, only as far as the walk needs, through one buffer for
+    // each reader. A reader splits a long search among all the processors, as a lone one does:
+    // where long searches meet, the system shares the processors among their parts.
+    const auto makeSource = [] { return TFileSource(); };
+    const auto inspect = [&](qsizetype index, TFileSource &source) {
+        return inspectFile(files[index], options, source);
+    };
+    qsizetype written = 0;
+    workInOrder(files.size(), readers, makeSource, inspect, [&](TInspected &&inspected) {
+        const QString &path = files[written++].path;
+        everyLocated = everyLocated && inspected.located;
+        anyStuck = anyStuck || inspected.stuck;
+        if (!inspected.error.isEmpty())
+            err << programName() << ": " << inspected.error << endLine;
+        if (options.mode == TInspectMode::AnyStuck && inspected.stuck)
+            return false; // the answer is known
+        if (options.mode == TInspectMode::ListStuck && inspected.stuck)
+            listName(path, options.nullSeparated, out);
+        else if (!inspected.report.isEmpty())
+            out << inspected.report << endLine;
+        return true;
+    });
     if (asksStuck)
         return anyStuck ? ExitSuccess : ExitFileFailed;
     return everyLocated ? ExitSuccess : ExitFileFailed;

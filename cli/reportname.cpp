@@ -70,9 +70,16 @@ QString escapeName(const QString &name, Escape mustEscape, bool doubleBackslashe
     };
     // Most names need no escape: they are shown as they are, without a copy. (One with a
     // surrogate is looked at whole: only one without its pair is escaped.)
+    const auto isPlain = [&](qsizetype at) {
+        // Printable ASCII but the backslash, most of every report line, is shown as it is.
+        const char16_t unit = name[at].unicode();
+        if (unit >= 0x20 && unit < 0x7f && unit != u'\\')
+            return true;
+        return !isShownEscaped(name[at], mustEscape) && !isEscapingBackslash(at);
+    };
     bool plain = true;
     for (qsizetype at = 0; plain && at < name.size(); ++at)
-        plain = !isShownEscaped(name[at], mustEscape) && !isEscapingBackslash(at);
+        plain = isPlain(at);
     if (plain)
         return name;
     QString shown;

@@ -90,6 +90,7 @@ void TFileSource::TAlignedDelete::operator()(char *bytes) const
 
 TFileSource::TFileSource(const TFileReadSizes &sizes)
     : FPieceSize(std::max(sizes.piece, MarkerSize)),
+      FNearPieceSize(std::clamp(sizes.nearPiece, MarkerSize, FPieceSize)),
       FFirstReadSize(std::clamp(sizes.first, MarkerSize, FPieceSize)),
       FSearchThreads(sizes.searchThreads),
       FRunBeside(sizes.runBeside ? sizes.runBeside : runOnAThreadOfItsOwn)
@@ -168,7 +169,7 @@ qint64 TFileSource::findMarker(qint64 from)
         if (const int parts = skipped < 0 ? searchPartsFor(size() - offset) : 1; parts > 1)
             return findMarkerInParts(offset, parts);
         if (skipped < 0)
-            readPiece(offset, std::min(FPieceSize, size() - offset));
+            readPiece(offset, std::min(pieceSizeAt(offset), size() - offset));
         else
             offset = FPieceOffset;
         const qint64 start =
@@ -182,6 +183,11 @@ qint64 TFileSource::findMarker(qint64 from)
         offset += FPieceLength - (MarkerSize - 1);
     }
     return -1;
+}
+
+qint64 TFileSource::pieceSizeAt(qint64 offset) const
+{
+    return offset < TFileReadSizes::NearPieces * FNearPieceSize ? FNearPieceSize : FPieceSize;
 }
 
 int TFileSource::searchPartsFor(qint64 length) const

@@ -28,10 +28,15 @@ struct TFileReadSizes
     static constexpr qint64 DefaultPiece = qint64(256) << 10;
     qint64 piece = DefaultPiece;
     // The first read of a savegame, and each read of the walk outside what the buffer holds: a
-    // page, where a small savegame's walk ends. Where the marker is not in it, the search reads
-    // on in whole pieces: in users' savegames it lies behind a screenshot of some 150 kB, and
-    // pieces that grew towards it took more reads and copied more than whole pieces do.
+    // page, where a small savegame's walk ends.
     qint64 first = 4096;
+    // Where the marker is not in the first read, the search reads on in pieces of this size
+    // through the file's first NearPieces of them, and in whole pieces beyond. In users'
+    // savegames the marker lies behind a screenshot of some 150 kB: pieces of 64 KiB read the
+    // bytes up to it in two thirds of the time that one whole piece takes (which reads a
+    // hundred kilobytes more besides); whole pieces are the faster only over long searches.
+    static constexpr qint64 NearPieces = 16;
+    qint64 nearPiece = qint64(64) << 10;
     // A long search is split in parts searched side by side, one for each processor the
     // process may use, or at most this many where above 0.
     int searchThreads = 0;
@@ -94,7 +99,11 @@ private:
     std::optional<TImageSource> FWholeSource;
 
     TFileReader FFile;
+    // The search's next piece from offset on.
+    qint64 pieceSizeAt(qint64 offset) const;
+
     const qint64 FPieceSize;
+    const qint64 FNearPieceSize;
     const qint64 FFirstReadSize;
     const int FSearchThreads;
     const TRunBeside FRunBeside;

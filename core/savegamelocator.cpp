@@ -112,11 +112,11 @@ bool TByteLocator::LocateByte()
 // and with it the address shown, stays at the end.
 void TByteLocator::SkipNameList(qint32 count)
 {
+    // A name is read whole, in one read: a source that reads a file pays for each call.
+    std::array<char, 255> discarded{};
     for (qint32 name = 0; name < count; ++name) {
         const quint32 length = readScratch(1);
-        char discarded = 0;
-        for (quint32 i = 0; i < length; ++i)
-            FSaveData.read(&discarded, 1);
+        FSaveData.read(discarded.data(), qint32(length));
     }
 }
 

@@ -99,13 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
               "the input can be written to the temporary folder");
     file.close();
 
-    // The preset from the last byte, as in the savegame target; the piece and the first read
+    // The preset from the last byte, as in the savegame target; the pieces and the first read
     // from the size, so that one input is read in pieces of 12 bytes and a longer one in
-    // pieces of 60, its first read and the walk's reads of 12 to 34 bytes (a piece at most).
+    // pieces of 60, its first read and the walk's reads of 12 to 34 bytes, and the pieces of
+    // the file's start of 12 to 42 (a piece at most each), which end within its first 700.
     const QString preset =
         input.isEmpty() ? QStringLiteral("40") : QString::number(quint8(input.back()), 16);
     const TFileReadSizes sizes{.piece = 12 + qint64(size % 49),
                                .first = 12 + qint64(size / 49 % 23),
+                               .nearPiece = 12 + qint64(size / 7 % 31),
                                .searchThreads = 2,
                                .runBeside = fuzzRunBeside()};
     static TFileSource smallPieces(sizes);

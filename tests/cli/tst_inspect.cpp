@@ -7,6 +7,7 @@
 
 // Qt
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void reportsEveryFileWhenOneFails();
     void reportAndErrorsKeepTheirOrderInOnePlace_data();
     void reportAndErrorsKeepTheirOrderInOnePlace();
+    void manyFilesAreReportedAsEachAlone_data();
+    void manyFilesAreReportedAsEachAlone();
     void jsonHasOneObjectPerFile();
     void floatTakesTheLocaleSeparatorOnlyInPlainText();
     void answersWhetherASavegameIsStuck_data();
@@ -258,6 +261,56 @@ void TestInspect::floatTakesTheLocaleSeparatorOnlyInPlainText()
         runTandrel({QStringLiteral("inspect"), QStringLiteral("--json"), path}, QString(), german);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
     QCOMPARE(object.value("float"), QJsonValue("0.5"));
+}
+
+void TestInspect::manyFilesAreReportedAsEachAlone_data()
+{
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("report") << QStringList();
+    QTest::newRow("json") << QStringList{"--json"};
+    QTest::newRow("list") << QStringList{"-l"};
+    QTest::newRow("quiet") << QStringList{"-q"};
+}
+
+// Enough savegames that they are read side by side: the run reports each, and each error, as a
+// run on that file alone would, in the files' order, and a quiet one says nothing past the
+// first stuck savegame.
+void TestInspect::manyFilesAreReportedAsEachAlone()
+{
+    QFETCH(QStringList, options);
+
+    TSavegameFolder dir;
+    const QStringList kinds{"working.ess", "cut.ess", "notes.ess", "missing.ess", "stuck.ess"};
+    QVERIFY(dir.write("working.ess", wellFormedSavegame("\x00\x00\x00\x48")));
+    QVERIFY(savegameCutBehindMarker().writeTo(dir.filePath("cut.ess")));
+    QVERIFY(writeFile(dir.filePath("notes.ess"), "not a savegame"));
+    QVERIFY(dir.writeStuck("stuck.ess"));
+    QList<TTandrelRun> alone;
+    for (const QString &kind : kinds)
+        alone.append(runTandrel(QStringList{"inspect"} + options + QStringList{kind}, dir.path()));
+
+    QStringList names;
+    QString out;
+    QString err;
+    bool stopped = false;
+    for (int i = 0; i < 600; ++i) {
+        const QString name = QStringLiteral("save %1.ess").arg(i, 3, 10, QLatin1Char('0'));
+        const QString &kind = kinds[i % kinds.size()];
+        if (kind != QLatin1String("missing.ess"))
+            QVERIFY(QFile::copy(dir.filePath(kind), dir.filePath(name)));
+        names << name;
+        if (stopped)
+            continue;
+        const TTandrelRun &run = alone[i % kinds.size()];
+        out += QString::fromUtf8(run.rawOut).replace(kind, name);
+        err += QString(run.err).replace(kind, name);
+        stopped = options == QStringList{"-q"} && run.exitCode == 0;
+    }
+    const TTandrelRun run = runTandrel(QStringList{"inspect"} + options + names, dir.path());
+    QCOMPARE(QString::fromUtf8(run.rawOut), out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, options.isEmpty() || options == QStringList{"--json"} ? 1 : 0);
 }
 
 void TestInspect::answersWhetherASavegameIsStuck_data()

@@ -130,16 +130,23 @@ void TestFileSource::findsTheMarkerAcrossPieces_data()
     QTest::addColumn<int>("trailing");
 
     // The first read takes a page; the search reads on in pieces, each beginning the marker's
-    // length less one before the end of the one before.
+    // length less one before the end of the one before: small ones through the file's start,
+    // whole ones from the first that begins past it.
     const TFileReadSizes sizes;
     const qint64 first = sizes.first;
-    const qint64 second = first - 11 + sizes.piece;
-    const qint64 third = second - 11 + sizes.piece;
+    const qint64 second = first - 11 + sizes.nearPiece;
+    const qint64 third = second - 11 + sizes.nearPiece;
+    qint64 wholeStart = first - 11;
+    while (wholeStart < TFileReadSizes::NearPieces * sizes.nearPiece)
+        wholeStart += sizes.nearPiece - 11;
     QTest::newRow("last whole marker in the first read") << first - 12 << 10;
     QTest::newRow("one letter in the next piece") << first - 11 << 10;
     QTest::newRow("one letter in the first read") << first - 1 << 10;
     QTest::newRow("across the end of the second piece") << second - 6 << 10;
     QTest::newRow("last whole marker in the third piece") << third - 12 << 10;
+    QTest::newRow("across the end of the last small piece") << wholeStart + 5 << 10;
+    QTest::newRow("last whole marker in the first whole piece")
+        << wholeStart + sizes.piece - 12 << 10;
     QTest::newRow("far behind the start of a large file") << qint64(5 << 20) << (4 << 20);
 }
 

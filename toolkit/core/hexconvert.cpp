@@ -38,5 +38,13 @@ std::optional<qint32> hexToInt(QStringView text)
 
 QString intToHex(qint32 value)
 {
-    return QString::number(quint32(value), 16).toUpper();
+    // Written digit by digit: a number and its upper-case copy cost two texts for each display.
+    char16_t digits[8];
+    qsizetype first = 8;
+    auto bits = quint32(value);
+    do {
+        digits[--first] = u"0123456789ABCDEF"[bits & 0xF];
+        bits >>= 4;
+    } while (bits != 0);
+    return QString(reinterpret_cast<const QChar *>(digits + first), 8 - first);
 }

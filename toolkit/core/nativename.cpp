@@ -76,6 +76,10 @@ void appendUtf8(QByteArray &into, char32_t codePoint)
 
 QString decodeNativeName(const QByteArray &bytes)
 {
+    // Most names are ASCII, which Qt converts many bytes at a time.
+    if (std::all_of(bytes.cbegin(), bytes.cend(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString name;
     name.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
@@ -99,6 +103,9 @@ QString decodeNativeName(const QByteArray &bytes)
 
 QByteArray encodeNativeName(const QString &name)
 {
+    // Without a surrogate, the name is plain text, which Qt encodes many units at a time.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return name.toUtf8();
     QByteArray bytes;
     bytes.reserve(name.size());
     for (qsizetype at = 0; at < name.size(); ++at) {
