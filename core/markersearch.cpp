@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/markersearch.h"
 
+#include "toolkit/core/processors.h"
+
 // C++
 #include <algorithm>
 #include <bit>
@@ -9,7 +11,6 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TANDREL_X86_SCANS 1
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -219,46 +220,14 @@ __attribute__((target("avx512f,avx512bw"))) qint64 scanAvx512(const unsigned cha
     return scanEach(data, base, lastStart);
 }
 
-// Asked of the processor itself on the first search rather than through the compiler's
-// processor model, which a constructor fills at every start: each question costs a virtual
-// machine an exit to its host, more than a short run's whole search.
-struct TWideScans
-{
-    bool avx2 = false;
-    bool avx512 = false;
-};
-
-// Both answers from one question of each kind: every cpuid is such an exit.
-const TWideScans &wideScans()
-{
-    static const TWideScans scans = [] {
-        TWideScans found;
-        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-        if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 ||
-            (ecx & bit_AVX) == 0)
-            return found;
-        // Only where the system saves the vector registers: the SSE and AVX states in XCR0,
-        // and for AVX-512 the mask registers and the whole of the wide ones too.
-        unsigned low = 0, high = 0;
-        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        if ((low & 0x6) != 0x6 || __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0)
-            return found;
-        found.avx2 = (ebx & bit_AVX2) != 0;
-        found.avx512 = found.avx2 && (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512BW) != 0 &&
-                       (low & 0xe6) == 0xe6;
-        return found;
-    }();
-    return scans;
-}
-
 bool hasAvx2()
 {
-    return wideScans().avx2;
+    return usableVectorInstructions().avx2;
 }
 
 bool hasAvx512()
 {
-    return wideScans().avx512;
+    return usableVectorInstructions().avx512;
 }
 
 #endif

@@ -5,6 +5,9 @@
 #include <algorithm>
 // POSIX
 #include <sched.h>
+#if defined(__x86_64__)
+#include <sys/platform/x86.h>
+#endif
 
 int usableProcessorCount()
 {
@@ -14,4 +17,18 @@ int usableProcessorCount()
         return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(CPU_COUNT(&set), 1) : 1;
     }();
     return count;
+}
+
+TVectorInstructions usableVectorInstructions()
+{
+#if defined(__x86_64__)
+    // What the C library's loader found at the start, rather than asking the processor again:
+    // each question (cpuid) costs a virtual machine an exit to its host, some microseconds.
+    static const TVectorInstructions found{
+        CPU_FEATURE_ACTIVE(AVX2),
+        CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW)};
+    return found;
+#else
+    return {};
+#endif
 }
