@@ -6,7 +6,11 @@
 // POSIX
 #include <sched.h>
 #if defined(__x86_64__)
+// The C library's header is written in C, with C's _Bool, which GCC also takes in C++ and clang
+// does not: it is C++'s bool.
+#define _Bool bool // NOLINT(bugprone-reserved-identifier)
 #include <sys/platform/x86.h>
+#undef _Bool
 #endif
 
 int usableProcessorCount()
