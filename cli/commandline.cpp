@@ -117,8 +117,8 @@ QString misplacedOptionText(const QStringList &arguments)
 int runCommandLine(const QStringList &arguments, TReportStream &out, TReportStream &err)
 {
     // Nearly every run names its command first, with no option before it: the parser of the
-    // program's own options would find nothing to read, and making it and its help text took a
-    // third of what a short run does beyond starting.
+    // program's own options would find nothing to read, and making it and its help text cost a
+    // short run tens of microseconds.
     if (arguments.size() > 1 && (arguments[1] == inspectName || arguments[1] == fixName)) {
         const QStringList commandArguments = QStringList{arguments.constFirst()} + arguments.mid(2);
         return arguments[1] == inspectName ? inspectCommand(commandArguments, out, err)

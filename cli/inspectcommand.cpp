@@ -14,6 +14,7 @@
 #include "toolkit/core/nativename.h"
 #include "toolkit/core/orderedwork.h"
 #include "toolkit/core/processors.h"
+#include "toolkit/core/systemmessage.h"
 
 // Qt
 #include <QJsonObject>
@@ -140,7 +141,7 @@ int runInspect(const QList<TListedFile> &files, const TInspectOptions &options, 
         return inspectFile(files[index], options, source);
     };
     qsizetype written = 0;
-    workInOrder(files.size(), readers, makeSource, inspect, [&](TInspected &&inspected) {
+    const auto write = [&](TInspected &&inspected) {
         const QString &path = files[written++].path;
         everyLocated = everyLocated && inspected.located;
         anyStuck = anyStuck || inspected.stuck;
@@ -153,7 +154,10 @@ int runInspect(const QList<TListedFile> &files, const TInspectOptions &options, 
         else if (!inspected.report.isEmpty())
             out << inspected.report << endLine;
         return true;
-    });
+    };
+    // A file that cannot be read takes the locale of its message; taking it may not run beside
+    // the readers.
+    workInOrder(files.size(), readers, makeSource, inspect, write, takeMessageLocale);
     if (asksStuck)
         return anyStuck ? ExitSuccess : ExitFileFailed;
     return everyLocated ? ExitSuccess : ExitFileFailed;

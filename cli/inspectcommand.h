@@ -24,8 +24,9 @@ struct TInspectOptions
 };
 
 // Reports the located byte of each savegame in files, one line each on out, flushed as it is
-// written. A file that cannot be read is reported on err instead; in JSON its object still goes
-// to out. Returns the exit status: success only when every file was located.
+// written. A long list is read side by side; its lines come in the files' order all the same. A
+// file that cannot be read is reported on err instead; in JSON its object still goes to out.
+// Returns the exit status: success only when every file was located.
 //
 // ListStuck writes only the name of each stuck savegame, as the report shows it, or with
 // nullSeparated its exact bytes and a NUL; AnyStuck writes nothing and stops at the first stuck

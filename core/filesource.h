@@ -86,6 +86,8 @@ private:
     void readPiece(qint64 offset, qint64 length);
     // The buffer, grown to hold length bytes; what it held is gone when it grows.
     char *bufferFor(qint64 length);
+    // The size of the search's piece that starts at offset.
+    qint64 pieceSizeAt(qint64 offset) const;
     // How many parts a search of length bytes is split in; 1 keeps it on this thread.
     int searchPartsFor(qint64 length) const;
     // The rest of a long search from from on, in count parts searched side by side.
@@ -99,9 +101,6 @@ private:
     std::optional<TImageSource> FWholeSource;
 
     TFileReader FFile;
-    // The search's next piece from offset on.
-    qint64 pieceSizeAt(qint64 offset) const;
-
     const qint64 FPieceSize;
     const qint64 FNearPieceSize;
     const qint64 FFirstReadSize;

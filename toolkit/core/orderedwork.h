@@ -31,10 +31,16 @@
 // pace of those done so far, would take longer than a thread takes to start: starting one
 // costs a virtual machine tens of microseconds, and a tenth of a millisecond passes before it
 // runs, more than a short list takes whole. A thread that cannot be started leaves its share
-// to the others.
-template <typename TMakeState, typename TProduce, typename TConsume>
+// to the others. beforeHelpers() runs on the calling thread, alone still, right before the
+// first other thread starts: for what may not run beside other threads.
+struct TNothingBeforeHelpers
+{
+    void operator()() const {}
+};
+template <typename TMakeState, typename TProduce, typename TConsume,
+          typename TBeforeHelpers = TNothingBeforeHelpers>
 void workInOrder(qsizetype count, int threads, TMakeState makeState, TProduce produce,
-                 TConsume consume)
+                 TConsume consume, TBeforeHelpers beforeHelpers = {})
 {
     using TState = decltype(makeState());
     using TResult = decltype(produce(qsizetype(0), std::declval<TState &>()));
@@ -153,6 +159,7 @@ void workInOrder(qsizetype count, int threads, TMakeState makeState, TProduce pr
         } else if (helpWanted()) {
             helped = true;
             lock.unlock();
+            beforeHelpers();
             try {
                 helpers.running.reserve(std::size_t(threads - 1));
                 for (int i = 1; i < threads; ++i)

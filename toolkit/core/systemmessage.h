@@ -14,3 +14,8 @@
 // which saves loading them on every short run. (Windows gives its texts in the user's language
 // without a locale being taken.)
 QString systemMessage(int error);
+
+// Takes those parts of the locale now, where systemMessage would take them on its first call:
+// for a program about to start threads, since the system's call that takes a locale may not run
+// beside another thread's reading of it. Nothing on Windows.
+void takeMessageLocale();

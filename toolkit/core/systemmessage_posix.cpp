@@ -6,7 +6,7 @@
 // C++
 #include <clocale>
 
-QString systemMessage(int error)
+void takeMessageLocale()
 {
     static const bool localeTaken = [] {
         if (QCoreApplication::instance() == nullptr) {
@@ -16,5 +16,10 @@ QString systemMessage(int error)
         return true;
     }();
     Q_UNUSED(localeTaken);
+}
+
+QString systemMessage(int error)
+{
+    takeMessageLocale();
     return qt_error_string(error);
 }

@@ -6,6 +6,9 @@
 // Windows
 #include <windows.h>
 
+void takeMessageLocale()
+{}
+
 // The error is a system error code (GetLastError's), which the Windows half hands on, in the
 // user's language as the system has it.
 QString systemMessage(int error)

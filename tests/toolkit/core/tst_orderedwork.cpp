@@ -55,6 +55,7 @@ private slots:
     void resultsComeInTheItemsOrder_data();
     void resultsComeInTheItemsOrder();
     void longWorkIsSharedAndEachThreadKeepsItsState();
+    void whatMayNotRunBesideThreadsRunsAloneFirst();
     void falseFromConsumeEndsTheWork();
     void anItemsErrorIsThrownAtItsTurn();
 };
@@ -97,6 +98,45 @@ void TestOrderedWork::resultsComeInTheItemsOrder()
         QCOMPARE(handed[i], i * 3);
 }
 
+void TestOrderedWork::whatMayNotRunBesideThreadsRunsAloneFirst()
+{
+    // Once where helpers start, on the calling thread, before any helper makes an item; not
+    // at all where the calling thread works alone.
+    for (const bool slow : {true, false}) {
+        constexpr qsizetype Count = 40;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> before{0};
+        std::atomic<int> beforeOnOtherThread{0};
+        std::atomic<int> helperItemsFirst{0};
+        std::atomic<int> helperItems{0};
+        workInOrder(
+            Count, 4, [] { return 0; },
+            [&](qsizetype index, int &) {
+                if (std::this_thread::get_id() != caller) {
+                    ++helperItems;
+                    if (before.load() == 0)
+                        ++helperItemsFirst;
+                }
+                if (slow)
+                    std::this_thread::sleep_for(slowItem(index, Count));
+                return index;
+            },
+            [](qsizetype &&) { return true; },
+            [&] {
+                ++before;
+                if (std::this_thread::get_id() != caller)
+                    ++beforeOnOtherThread;
+            });
+        // Quick items may still meet a pause of the machine that makes them look slow: only
+        // slow ones must start helpers.
+        QVERIFY(before.load() <= 1);
+        if (slow || helperItems.load() > 0)
+            QCOMPARE(before.load(), 1);
+        QCOMPARE(beforeOnOtherThread.load(), 0);
+        QCOMPARE(helperItemsFirst.load(), 0);
+    }
+}
+
 void TestOrderedWork::longWorkIsSharedAndEachThreadKeepsItsState()
 {
     constexpr qsizetype Count = 40;
@@ -126,7 +166,7 @@ void TestOrderedWork::longWorkIsSharedAndEachThreadKeepsItsState()
 
 void TestOrderedWork::falseFromConsumeEndsTheWork()
 {
-    constexpr qsizetype Count = 400;
+    constexpr qsizetype Count = 5000;
     std::atomic<qsizetype> started{0};
     QList<qsizetype> handed;
     workInOrder(
@@ -144,8 +184,9 @@ void TestOrderedWork::falseFromConsumeEndsTheWork()
     for (qsizetype i = 0; i <= 30; ++i)
         expected.append(i);
     QCOMPARE(handed, expected);
-    // Only what was under way when the answer came: a few items for each thread, not the rest.
-    QVERIFY2(started.load() < 100, qPrintable(QString::number(started.load())));
+    // Only what was under way when the answer came, never more than the window of results ahead
+    // of it (a thousand), however late the calling thread came to hand them on: not the rest.
+    QVERIFY2(started.load() < Count / 2, qPrintable(QString::number(started.load())));
 }
 
 void TestOrderedWork::anItemsErrorIsThrownAtItsTurn()
