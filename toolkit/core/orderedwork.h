@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "toolkit/core/processors.h"
+
 // Qt
 #include <QtGlobal>
 // C++
@@ -98,6 +100,7 @@ void workInOrder(qsizetype count, int threads, TMakeState makeState, TProduce pr
 
     // A helper thread: works until no item is left to start.
     const auto help = [&] {
+        allowEveryProcessor();
         try {
             TState state = makeState();
             std::unique_lock<std::mutex> lock(shared.mutex);
@@ -162,8 +165,10 @@ void workInOrder(qsizetype count, int threads, TMakeState makeState, TProduce pr
             beforeHelpers();
             try {
                 helpers.running.reserve(std::size_t(threads - 1));
-                for (int i = 1; i < threads; ++i)
+                for (int i = 1; i < threads; ++i) {
                     helpers.running.emplace_back(help);
+                    moveOffThisProcessor(helpers.running.back());
+                }
             } catch (...) {
                 // No more threads: those started and this one do the work.
             }

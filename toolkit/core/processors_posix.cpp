@@ -4,7 +4,9 @@
 // C++
 #include <algorithm>
 // POSIX
+#include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 #if defined(__x86_64__)
 // The C library's header is written in C, with C's _Bool, which GCC also takes in C++ and clang
 // does not: it is C++'s bool.
@@ -35,4 +37,25 @@ TVectorInstructions usableVectorInstructions()
 #else
     return {};
 #endif
+}
+
+void moveOffThisProcessor(std::thread &thread)
+{
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0 || !CPU_ISSET(here, &others))
+        return;
+    CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) > 0)
+        pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
+}
+
+void allowEveryProcessor()
+{
+    // The process's own set is its first thread's, whose number is the process's.
+    cpu_set_t every;
+    CPU_ZERO(&every);
+    if (sched_getaffinity(getpid(), sizeof every, &every) == 0)
+        sched_setaffinity(0, sizeof every, &every);
 }

@@ -45,3 +45,10 @@ TVectorInstructions usableVectorInstructions()
     }();
     return found;
 }
+
+// Windows starts a thread on the processor it finds best for it.
+void moveOffThisProcessor(std::thread &)
+{}
+
+void allowEveryProcessor()
+{}
