@@ -72,6 +72,8 @@ void workInOrder(qsizetype count, int threads, TMakeState makeState, TProduce pr
         bool stop = false;
     };
     constexpr qsizetype Window = 1024;
+    // Well above what a start costs: 120 savegames whose walks end in their first page, under
+    // a millisecond of work, took longer with helpers than alone.
     constexpr auto ThreadStart = std::chrono::milliseconds(1);
     TShared shared;
     shared.ring.resize(std::size_t(std::min(count, Window)));
