@@ -36,6 +36,10 @@ void TestProcessors::aNewThreadLeavesItsCreatorsProcessorUntilItRuns()
     const int every = usableProcessorCount();
     if (every < 2)
         QSKIP("the process may use one processor only");
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    if (sched_getaffinity(0, sizeof own, &own) != 0 || sched_setaffinity(0, sizeof own, &own) != 0)
+        QSKIP("the system does not let a thread choose its processors here");
     std::atomic<bool> go{false};
     std::atomic<int> afterwards{0};
     std::thread helper([&] {
