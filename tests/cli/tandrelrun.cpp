@@ -3,6 +3,7 @@
 
 // Qt
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 QStringList TTandrelRun::outLines() const
 {
@@ -63,4 +64,40 @@ TTandrelRun runTandrelIntoOnePipe(const QStringList &arguments, const QString &w
     prepareTandrel(process, workingDirectory, QStringLiteral("C"));
     process.setProcessChannelMode(QProcess::MergedChannels);
     return finishTandrel(process, arguments);
+}
+
+QStringList optionsOfHelp(const QStringList &arguments)
+{
+    static const QRegularExpression line(QStringLiteral(R"(^  ((?:-\w, )*--[a-z-]+))"),
+                                         QRegularExpression::MultilineOption);
+    QStringList options;
+    for (const QRegularExpressionMatch &match : line.globalMatch(runTandrel(arguments).out))
+        options << match.captured(1).split(QStringLiteral(", "));
+    options.sort();
+    return options;
+}
+
+TTandrelAsUser::TTandrelAsUser(bool asAnotherUser)
+{
+    if (!asAnotherUser)
+        return;
+    FUser = otherUser();
+    if (!FUser) {
+        FWhyNot = QStringLiteral("needs root and another user to run the program as");
+        return;
+    }
+    FCopy.emplace(*FUser, QStringLiteral(TANDREL_EXECUTABLE));
+    if (FCopy->path().isEmpty())
+        FWhyNot = FCopy->whyNot();
+}
+
+bool TTandrelAsUser::run(QProcess &process, const QStringList &arguments,
+                         const QString &workingDirectory) const
+{
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    if (FUser)
+        startAsUser(process, *FUser);
+    process.start(FCopy ? FCopy->path() : QStringLiteral(TANDREL_EXECUTABLE), arguments);
+    return process.waitForFinished(60000);
 }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tests/fixtures/otheruser.h"
+
 // Qt
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+// C++
+#include <optional>
 
 // One finished run of the built tandrel.
 struct TTandrelRun
@@ -55,3 +59,28 @@ TTandrelRun runTandrelWithRawArguments(const QList<QByteArray> &arguments);
 void prepareTandrel(QProcess &process, const QString &workingDirectory, const QString &locale);
 TTandrelRun finishTandrel(QProcess &process, const QStringList &arguments,
                           const QByteArray *input = nullptr);
+
+// Every option, short and long, that the help text of tandrel with arguments lists.
+QStringList optionsOfHelp(const QStringList &arguments);
+
+// tandrel started as another user, from a copy of it that user can reach (the build tree may be
+// closed to them), or as the test's own user where asAnotherUser is false: a test of what the
+// system's permissions refuse runs it as another user where it runs as root, whom they let
+// read and write anywhere.
+class TTandrelAsUser
+{
+public:
+    explicit TTandrelAsUser(bool asAnotherUser);
+
+    // Why tandrel cannot be started so here, empty where it can: the test is skipped with it.
+    QString whyNot() const { return FWhyNot; }
+    // Starts tandrel with arguments in workingDirectory (the test's own when empty) and waits
+    // for it; false when it did not finish.
+    bool run(QProcess &process, const QStringList &arguments,
+             const QString &workingDirectory = QString()) const;
+
+private:
+    std::optional<TOtherUser> FUser;
+    std::optional<TProgramCopy> FCopy;
+    QString FWhyNot;
+};

@@ -42,18 +42,6 @@ printf '%s\0' "${COMPREPLY[@]}")");
     return offered;
 }
 
-// Every long option that a help text lists.
-QStringList optionsOfHelp(const QStringList &arguments)
-{
-    static const QRegularExpression line(QStringLiteral(R"(^  ((?:-\w, )*--[a-z-]+))"),
-                                         QRegularExpression::MultilineOption);
-    QStringList options;
-    for (const QRegularExpressionMatch &match : line.globalMatch(runTandrel(arguments).out))
-        options << match.captured(1).split(QStringLiteral(", "));
-    options.sort();
-    return options;
-}
-
 // The commands that the program's help lists, one a line below "Commands:".
 QStringList commandsOfHelp()
 {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/cli/savegamefolder.h"
 #include "tests/cli/tandrelrun.h"
-#include "tests/fixtures/otheruser.h"
 #include "tests/fixtures/savegamefiles.h"
 #include "tests/fixtures/testfiles.h"
 
@@ -141,19 +140,9 @@ void TestFileLists::walksFoldersWithRecursive()
 void TestFileLists::namesAFolderItCannotRead()
 {
     // The system lets root read anywhere: the program runs as another user then.
-    const bool asRoot = geteuid() == 0;
-    const std::optional<TOtherUser> user = otherUser();
-    if (asRoot && !user)
-        QSKIP("runs as root, and there is no other user to run the program as");
-    // The build tree may be closed to that user: a copy of the program is started.
-    QString program = QStringLiteral(TANDREL_EXECUTABLE);
-    std::optional<TProgramCopy> copy;
-    if (asRoot) {
-        copy.emplace(*user, program);
-        if (copy->path().isEmpty())
-            QSKIP(qPrintable(copy->whyNot()));
-        program = copy->path();
-    }
+    const TTandrelAsUser tandrel(geteuid() == 0);
+    if (!tandrel.whyNot().isEmpty())
+        QSKIP(qPrintable(tandrel.whyNot()));
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("saves/a.ess"));
     QVERIFY(dir.writeStuck("saves/locked/b.ess"));
@@ -162,11 +151,7 @@ void TestFileLists::namesAFolderItCannotRead()
     QCOMPARE(chmod(locked.constData(), 0), 0);
 
     QProcess process;
-    process.setWorkingDirectory(dir.path());
-    if (asRoot)
-        startAsUser(process, *user);
-    process.start(program, {"inspect", "-r", "saves"});
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(tandrel.run(process, {"inspect", "-r", "saves"}, dir.path()));
     chmod(locked.constData(), 0700);
 
     // The folder counts as a file that cannot be read; the rest is read.

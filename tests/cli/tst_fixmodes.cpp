@@ -697,25 +697,14 @@ void TestFixModes::inPlaceNamesAFolderItCannotWrite()
     QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
     // The system lets root write anywhere: the program runs as another user then.
     const bool asRoot = geteuid() == 0;
-    const std::optional<TOtherUser> user = otherUser();
-    if (asRoot && !user)
-        QSKIP("runs as root, and there is no other user to run the program as");
-    QString program = QStringLiteral(TANDREL_EXECUTABLE);
-    std::optional<TProgramCopy> copy;
-    if (asRoot) {
-        copy.emplace(*user, program);
-        if (copy->path().isEmpty())
-            QSKIP(qPrintable(copy->whyNot()));
-        program = copy->path();
+    const TTandrelAsUser tandrel(asRoot);
+    if (!tandrel.whyNot().isEmpty())
+        QSKIP(qPrintable(tandrel.whyNot()));
+    if (asRoot)
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    }
 
     QProcess process;
-    process.setWorkingDirectory(dir.path());
-    if (asRoot)
-        startAsUser(process, *user);
-    process.start(program, {"fix", "--in-place", "saves/save.ess"});
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(tandrel.run(process, {"fix", "--in-place", "saves/save.ess"}, dir.path()));
     chmod(QFile::encodeName(folder).constData(), 0755);
 
     QCOMPARE(process.exitCode(), 1);
@@ -733,12 +722,9 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
 #ifdef Q_OS_UNIX
     // Only root may give a file to another user; a second user repairs root's savegame in a
     // folder that everyone may write, and cannot give the repaired file root's owner or group.
-    const std::optional<TOtherUser> user = otherUser();
-    if (!user)
-        QSKIP("needs root and another user to run the program as");
-    const TProgramCopy copy(*user, QStringLiteral(TANDREL_EXECUTABLE));
-    if (copy.path().isEmpty())
-        QSKIP(qPrintable(copy.whyNot()));
+    const TTandrelAsUser tandrel(true);
+    if (!tandrel.whyNot().isEmpty())
+        QSKIP(qPrintable(tandrel.whyNot()));
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("shared/save.ess"));
     QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -747,9 +733,7 @@ void TestFixModes::inPlaceSaysWhatItCouldNotKeep()
     QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
 
     QProcess process;
-    startAsUser(process, *user);
-    process.start(copy.path(), {"fix", "--in-place", path});
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(tandrel.run(process, {"fix", "--in-place", path}));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(out.startsWith(path + ": Write success; saved as " + path + ';'), qPrintable(out));
@@ -765,12 +749,9 @@ void TestFixModes::writesIntoADropFolderAsAnotherUser()
 #ifdef Q_OS_UNIX
     // A drop folder (-wx for others) lets another user write a copy into it, though not read
     // it; root could read it all the same, so the program runs as that user.
-    const std::optional<TOtherUser> user = otherUser();
-    if (!user)
-        QSKIP("needs root and another user to run the program as");
-    const TProgramCopy copy(*user, QStringLiteral(TANDREL_EXECUTABLE));
-    if (copy.path().isEmpty())
-        QSKIP(qPrintable(copy.whyNot()));
+    const TTandrelAsUser tandrel(true);
+    if (!tandrel.whyNot().isEmpty())
+        QSKIP(qPrintable(tandrel.whyNot()));
     TSavegameFolder dir;
     QVERIFY(dir.writeStuck("save.ess"));
     QVERIFY(QDir(dir.path()).mkdir("drop"));
@@ -778,10 +759,7 @@ void TestFixModes::writesIntoADropFolderAsAnotherUser()
     QCOMPARE(chmod(QFile::encodeName(dir.filePath("drop")).constData(), 0733), 0);
 
     QProcess process;
-    process.setWorkingDirectory(dir.path());
-    startAsUser(process, *user);
-    process.start(copy.path(), {"fix", "--output-dir", "drop", "save.ess"});
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(tandrel.run(process, {"fix", "--output-dir", "drop", "save.ess"}, dir.path()));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     QCOMPARE(process.exitCode(), 0);

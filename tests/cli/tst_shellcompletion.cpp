@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -54,18 +53,6 @@ QStringList completions(TShell shell, const QString &line, const QString &workin
     offered.sort();
     offered.removeDuplicates();
     return offered;
-}
-
-// Every option, short and long, that a help text lists.
-QStringList optionsOfHelp(const QStringList &arguments)
-{
-    static const QRegularExpression line(QStringLiteral(R"(^  ((?:-\w, )*--[a-z-]+))"),
-                                         QRegularExpression::MultilineOption);
-    QStringList options;
-    for (const QRegularExpressionMatch &match : line.globalMatch(runTandrel(arguments).out))
-        options << match.captured(1).split(QStringLiteral(", "));
-    options.sort();
-    return options;
 }
 
 } // namespace
